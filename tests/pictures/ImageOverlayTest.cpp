@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include "support/TestContext.h"
+#include "ui/Jpeg.h"
+
+namespace zaq::test {
+namespace {
+
+using ::testing::Contains;
+
+// The rows of the strip that hold sky-blue text pixels.
+int textRows(const QImage& image, int top) {
+    int rows = 0;
+    for (int y = top; y < top + ImageOverlay::kStripHeight; ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width() && !any; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            any = c.blue() > 120 && c.red() > 60;
+        }
+        rows += any;
+    }
+    return rows;
+}
+
+// A 390-pixel picture: line 1 in 8-point type, then, the picture being 412 high, line 2 in
+// 12-point type; 434 pixels in the end.
+TEST(ImageOverlayTest, TwoStripsUnderThePictureWithTheirTypeSizes) {
+    TestContext t;
+    QImage camera(520, 390, QImage::Format_RGB32);
+    camera.fill(QColor(90, 60, 30));
+    const QString file = t.dirPath("picam.jpg");
+    ASSERT_TRUE(writeJpegFile(file, camera, 90));
+    ASSERT_TRUE(t.app.overlay.stampCameraImage(file));
+    const QImage stamped = readJpegFile(file).image;
+    ASSERT_EQ(stamped.size(), QSize(520, 434));
+    const int small = textRows(stamped, 390);
+    const int large = textRows(stamped, 412);
+    EXPECT_GT(small, 3);
+    EXPECT_GT(large, small) << "line 2 is drawn larger";
+    QDir().mkpath(ZAQ_SCREENSHOTS);
+    stamped.save(QString(ZAQ_SCREENSHOTS) + "/stamped-camera.png");
+
+    QProcess djpeg;
+    djpeg.start("djpeg", {"-pnm", file});
+    ASSERT_TRUE(djpeg.waitForFinished(10000));
+    EXPECT_TRUE(djpeg.readAllStandardOutput().startsWith("P6\n520 434\n"));
+}
+
+// The sky word begins with a blank of its own, after the one that follows the brightness.
+TEST(ImageOverlayTest, TheBannerLinesByDayAndByNight) {
+    TestContext t;
+    t.app.settingsForm.Eident.text = "Observatorio";
+    t.app.config.hoursFromUt = 0;
+    EXPECT_EQ(t.app.overlay.bannerLine1(), "Observatorio  05/03/2015 9:07:21 UTC ");
+    t.app.config.hoursFromUt = -1;
+    EXPECT_TRUE(t.app.overlay.bannerLine1().endsWith(" UTC+-1"));
+    t.app.readings.skyMagnitude = 9.0f;
+    EXPECT_TRUE(t.app.overlay.bannerLine2().endsWith("----W/m2 --%"))
+        << t.app.overlay.bannerLine2().toStdString();
+    t.app.readings.skyMagnitude = 9.1f;
+    EXPECT_TRUE(t.app.overlay.bannerLine2().endsWith("MV----  Muy Nublado"))
+        << t.app.overlay.bannerLine2().toStdString();
+    EXPECT_TRUE(t.app.overlay.bannerLine2().startsWith("ZAQ: ----ºC, ----%H ----Km/h ---max -- "));
+}
+
+TEST(ImageOverlayTest, AnUnreadablePictureIsSaidAndTheOutputUntouched) {
+    TestContext t;
+    const QString input = t.dirPath("IPcam.jpg");
+    QFile bad(input);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<html>");
+    bad.close();
+    EXPECT_FALSE(t.app.overlay.appendTextStrip(input, t.dirPath("out.jpg"), "texto"));
+    EXPECT_THAT(t.lines(), Contains(input + " formato invalido."));
+    EXPECT_FALSE(QFile::exists(t.dirPath("out.jpg")));
+}
+
+TEST(ImageOverlayTest, TheDatedNameHasNoLeadingZeros) {
+    EXPECT_EQ(ImageOverlay::datedCaptureName(1, QDateTime(QDate(2024, 6, 1), QTime(9, 5, 7))),
+              "c1_2024-6-1-9-5-7.jpg");
+}
+
+}  // namespace
+}  // namespace zaq::test
