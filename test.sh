@@ -20,8 +20,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # and datalogger runs check here.
 timing_runs='BatteryE2ETest|RoofE2ETest|QuitSignalsE2ETest|WeatherDisplayE2ETest|StationSettingsE2ETest'
 timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTest|HeadlessE2ETest\.(MasterOver|ListenOnly)'
+# Orders at the real station's pace take two minutes a transport: once, in the normal pass.
+paced_runs='OrdersE2ETest'
 LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs" \
-  -E "$timing_runs"
+  -E "$timing_runs|$paced_runs"
 
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZAQ_SANITIZE=ON -DZAQ_FUZZ=ON -DZAQ_BENCH=OFF >/dev/null
@@ -29,7 +31,7 @@ cmake --build build-san -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-san --output-on-failure -j "$jobs"
+ctest --test-dir build-san --output-on-failure -j "$jobs" -E "$paced_runs"
 
 ./scripts/run-fuzzers.sh build-san
 echo "all tests passed"

@@ -59,6 +59,18 @@ bool WeatherService::connected() const {
     return !stationSilent() && automationConnected_;
 }
 
+WeatherService::WeatherService(Deps deps) : d_(std::move(deps)) {
+    d_.queue.watchDiscards([this](const QByteArray& text) { forgetDiscardedOrder(text); });
+}
+
+// An order thrown away with the queue will never move the roof: report what the station says.
+void WeatherService::forgetDiscardedOrder(const QByteArray& text) {
+    if ((order_ == Order::Open && text == "(X001)") ||
+        (order_ == Order::Close && text == "(X000)")) {
+        order_ = Order::None;
+    }
+}
+
 bool WeatherService::roofOpen() const {
     return openForAutomation(roofState(d_.main.PTecho));
 }

@@ -48,7 +48,7 @@ class WeatherService {
         std::function<void(const QByteArray&)> feedStationBytes;
     };
 
-    explicit WeatherService(Deps deps) : d_(std::move(deps)) {}
+    explicit WeatherService(Deps deps);
 
     double ambientTemperature() const;
     bool safe() const;
@@ -94,6 +94,7 @@ class WeatherService {
 
   private:
     bool roofOpen() const;
+    void forgetDiscardedOrder(const QByteArray& text);
     void requireMaster() const;
 
     Deps d_;

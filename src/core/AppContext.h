@@ -143,7 +143,7 @@ struct AppContext {
     StationExtremes stationExtremes;
     LastDataMessage lastDataMessage;
 
-    CommandQueue queue{messages};
+    CommandQueue queue{messages, activityLog};
     LivePanel livePanel{mainForm, readings, safety, flags};
     RoofControl roof{{mainForm, settingsForm, safety, queue, prompter}};
     BatteryWatch batteryWatch{{settingsForm, readings, flags, messages, activityLog, clock,

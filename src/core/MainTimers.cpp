@@ -51,8 +51,8 @@ void MainTimers::tick4s() {
     }
     p_.alarms.sound();
     if (p_.queue.count() > kQueueResetAbove) {
-        p_.queue.clear();
         p_.messages.addMessage(QStringLiteral("Reiniciado Buffer de Envio."));
+        p_.queue.clear();
     }
 }
 

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ActivityLog.h"
 #include "base/MessagesList.h"
 #include "ui/Windows1252.h"
 
 namespace zaq {
+namespace {
+// Presence and the maxima request: the next presence ticks send them again by themselves.
+bool isRoutine(const QByteArray& text) {
+    return text == "( )" || text == "(@01373)";
+}
+}  // namespace
 
 bool CommandQueue::enqueueCommand(const QByteArray& text) {
     if (text.size() > kMaxLength) {
@@ -25,12 +32,29 @@ bool CommandQueue::enqueueCommand(const QByteArray& text) {
     return true;
 }
 
-QByteArray CommandQueue::top() const {
-    if (count_ == 0) {
-        return {};
+void CommandQueue::lowerTop() {
+    if (count_ >= 2) {
+        std::swap(slot_[static_cast<std::size_t>(count_)],
+                  slot_[static_cast<std::size_t>(count_ - 1)]);
     }
-    const auto& slot = slot_[static_cast<std::size_t>(count_)];
+}
+
+QByteArray CommandQueue::slotText(int n) const {
+    const auto& slot = slot_[static_cast<std::size_t>(n)];
     return QByteArray(slot.data(), static_cast<qsizetype>(strnlen(slot.data(), slot.size())));
+}
+
+bool CommandQueue::holds(const QByteArray& text) const {
+    for (int n = 1; n <= count_; ++n) {
+        if (slotText(n) == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray CommandQueue::top() const {
+    return count_ == 0 ? QByteArray() : slotText(count_);
 }
 
 void CommandQueue::pop() {
@@ -40,7 +64,27 @@ void CommandQueue::pop() {
 }
 
 void CommandQueue::cutTo(int keep) {
-    count_ = std::min(count_, std::max(0, keep));
+    keep = std::max(0, keep);
+    while (count_ > keep) {
+        const QByteArray text = slotText(count_--);
+        reportDiscarded(text);
+    }
+}
+
+void CommandQueue::reportDiscarded(const QByteArray& text) {
+    if (!isRoutine(text)) {
+        const QString line =
+            QStringLiteral("Orden no enviada a la estacion: ") + decodeWindows1252(text);
+        messages_.addMessage(line);
+        log_.appendActivityLog(line);
+    }
+    for (const auto& watcher : watchers_) {
+        watcher(text);
+    }
+}
+
+void CommandQueue::watchDiscards(std::function<void(const QByteArray&)> watcher) {
+    watchers_.push_back(std::move(watcher));
 }
 
 }  // namespace zaq

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace zaq {
 
+class ActivityLog;
 class MessagesList;
 
 // The commands waiting for the station: a stack of 99 slots of at most 15 characters, the
@@ -14,24 +17,37 @@ class CommandQueue {
     static constexpr int kMaxCommands = 99;
     static constexpr int kMaxLength = 15;
 
-    explicit CommandQueue(MessagesList& messages) : messages_(messages) {}
+    CommandQueue(MessagesList& messages, ActivityLog& log) : messages_(messages), log_(log) {}
 
     // A command too long for a slot, or one that finds the queue full, is refused with a line
     // in the messages list.
     bool enqueueCommand(const QByteArray& text);
 
+    // Moves the newest command beneath the one queued before it.
+    void lowerTop();
+
     int count() const { return count_; }
+    bool holds(const QByteArray& text) const;
     QByteArray top() const;
     void pop();
-    // Drops the commands above slot `keep`.
+    // Drops the commands above slot `keep`, then all of them; every order thrown away is named
+    // in the messages list and the activity log (presence and the maxima request need not be).
     void cutTo(int keep);
-    void clear() { count_ = 0; }
+    void clear() { cutTo(0); }
+
+    // Told of each command thrown away, so that nothing reports it as still under way.
+    void watchDiscards(std::function<void(const QByteArray&)> watcher);
 
   private:
+    QByteArray slotText(int n) const;
+    void reportDiscarded(const QByteArray& text);
+
     MessagesList& messages_;
+    ActivityLog& log_;
     // Slot 0 is never used: commands occupy 1…99 and the count is the top slot.
     std::array<std::array<char, kMaxLength + 1>, kMaxCommands + 1> slot_{};
     int count_ = 0;
+    std::vector<std::function<void(const QByteArray&)>> watchers_;
 };
 
 }  // namespace zaq

@@ -157,11 +157,23 @@ void StationLink::presenceTick() {
     if (!presenceAllowed()) {
         return;
     }
-    if (++presenceCount_ >= kPresencePerExtremes) {
+    const bool extremes = ++presenceCount_ >= kPresencePerExtremes;
+    if (extremes) {
         presenceCount_ = 0;
-        p_.queue.enqueueCommand("(@01373)");
-    } else {
-        p_.queue.enqueueCommand("( )");
+    }
+    queuePresence(extremes ? QByteArray("(@01373)") : QByteArray("( )"));
+}
+
+// The station speaks about every 5 s and takes one command each time, while presence comes every
+// 4 s: stacked on one still waiting, or on top of any command, it would keep everything beneath
+// it until the queue is thrown away. So it waits once, and behind the command queued last.
+void StationLink::queuePresence(const QByteArray& text) {
+    if (p_.queue.holds(text)) {
+        return;
+    }
+    const bool commandWaiting = p_.queue.count() > 0;
+    if (p_.queue.enqueueCommand(text) && commandWaiting) {
+        p_.queue.lowerTop();
     }
 }
 

@@ -66,6 +66,7 @@ class StationLink {
     void pumpMaster();
     void reportNoResponse();
     bool presenceAllowed();
+    void queuePresence(const QByteArray& text);
 
     Deps p_;
     bool stationDetected_ = false;

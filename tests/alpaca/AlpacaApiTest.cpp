@@ -169,6 +169,10 @@ TEST(AlpacaDevicesTest, TheRoofIsRefusedUnlessPermittedAndMovesUntilReported) {
     EXPECT_EQ(error(a.put("dome/0/closeshutter")), 0);
     EXPECT_EQ(a.t.app.queue.top(), "(X000)");
     EXPECT_EQ(status(), 3);
+    // The order is thrown away with the queue: the roof is what the station reports again.
+    a.t.app.queue.clear();
+    EXPECT_EQ(status(), 0);
+    EXPECT_TRUE(a.t.lines().contains("Orden no enviada a la estacion: (X000)"));
     a.t.app.mainForm.LRx.fontColour = colours::red;
     EXPECT_EQ(status(), 4);
 }

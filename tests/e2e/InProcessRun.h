@@ -20,9 +20,10 @@ namespace zaq::test {
 // network adapter) of the real simulated station running the scenario.
 class InProcessRun : public ::testing::Test {
   protected:
-    // Starts both; `prepare` sets what the test needs before the timers start.
+    // Starts both; `prepare` sets what the test needs before the timers start. The station
+    // speaks every `intervalSeconds` (the real one every 5).
     void start(const QByteArray& scenario, const std::function<void(AppContext&)>& prepare,
-               bool overTcp = false) {
+               bool overTcp = false, int intervalSeconds = 1) {
         QFile file(dir.path() + "/scenario.txt");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(scenario);
@@ -32,7 +33,8 @@ class InProcessRun : public ::testing::Test {
         const QStringList line = overTcp ? QStringList{"--tcp", "0", "--bind", "127.0.0.1"}
                                          : QStringList{"--pty", link()};
         sim.start(ZAQ_STATION_SIM,
-                  line + QStringList{"--interval", "1", "--scenario", file.fileName()});
+                  line + QStringList{"--interval", QString::number(intervalSeconds), "--scenario",
+                                     file.fileName()});
         ASSERT_TRUE(sim.waitForStarted());
         const int port = overTcp ? listeningPort() : 0;
         ASSERT_TRUE(overTcp ? port > 0 : waitForPtyLink(link()));

@@ -6,6 +6,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <functional>
+#include <map>
 
 #include "support/PtyPair.h"
 #include "support/StationText.h"
@@ -154,11 +156,92 @@ TEST_F(StationLinkTest, SerialInputIsReadAtMostAThousandBytesATick) {
     EXPECT_EQ(t.app.sums.sampleCount, 15);
 }
 
+// A station that never takes them: one presence waits, never a pile of them, and what comes
+// later waits behind what was there.
 TEST_F(StationLinkTest, PresenceEveryTickAndTheExtremesRequestAtTheTwentieth) {
-    for (int i = 1; i <= 20; ++i) {
+    for (int i = 1; i <= 40; ++i) {
         t.app.link.presenceTick();
-        EXPECT_EQ(t.app.queue.top(), i == 20 ? "(@01373)" : "( )") << i;
+        EXPECT_EQ(t.app.queue.top(), "( )") << i;
+        EXPECT_EQ(t.app.queue.holds("(@01373)"), i >= 20) << i;
+        EXPECT_EQ(t.app.queue.count(), i >= 20 ? 2 : 1) << i;
     }
+    t.app.queue.enqueueCommand("(X001)");
+    t.app.queue.pop();
+    t.app.queue.pop();
+    t.app.link.presenceTick();
+    EXPECT_EQ(t.app.queue.top(), "(@01373)");
+}
+
+// The real station speaks every 5 s and presence comes every 4 s: over three minutes every order
+// leaves within two messages, the maxima request goes out again, and nothing is thrown away.
+TEST_F(StationLinkTest, AtTheStationsPaceEveryOrderReachesIt) {
+    const std::map<int, QByteArray> orders{
+        {7000, "(X001)"}, {41000, "(S005)"}, {83300, "(y)"}, {150100, "(X000)"}};
+    std::map<QByteArray, int> sentAt;
+    for (int ms = 0; ms <= 180000; ms += 100) {
+        if (orders.count(ms) != 0) {
+            t.app.queue.enqueueCommand(orders.at(ms));
+        }
+        if (ms % 4000 == 0) {
+            t.app.timers.tick4s();
+        }
+        if (ms % 5000 == 0) {
+            t.feed("(12:00:00)");
+        }
+        const int waiting = t.app.queue.count();
+        pump();
+        if (t.app.queue.count() < waiting) {
+            sentAt.try_emplace(sent(), ms);
+        }
+    }
+    for (const auto& [ms, order] : orders) {
+        ASSERT_EQ(sentAt.count(order), 1) << order.toStdString();
+        EXPECT_LE(sentAt[order] - ms, 10000) << order.toStdString();
+    }
+    ASSERT_EQ(sentAt.count("(@01373)"), 1);
+    EXPECT_GE(sentAt["(@01373)"], 76000);
+    EXPECT_EQ(t.lines().count("Reiniciado Buffer de Envio."), 0);
+}
+
+// However the queue is emptied, each order it held is named once; presence and the maxima
+// request, which come again by themselves, are not.
+TEST_F(StationLinkTest, EveryWayOfEmptyingTheQueueNamesTheOrdersThrownAway) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"master silent",
+         [&] {
+             silence();
+             pump(101);
+         }},
+        {"listen-only silent",
+         [&] {
+             t.app.settingsForm.CBmaster.checked = false;
+             silence();
+             pump(101);
+         }},
+        {"more than 25 at the 4-second check",
+         [&] {
+             t.app.settingsForm.CBmaster.checked = false;
+             for (int i = 0; i < 22; ++i) {
+                 t.app.queue.enqueueCommand("(s)");
+             }
+             t.app.timers.tick4s();
+         }},
+    };
+    for (const auto& [way, empty] : ways) {
+        t.app.messages.clear();
+        t.app.settingsForm.CBmaster.checked = true;
+        t.app.flags.startupDone = true;
+        for (const char* command : {"( )", "(X001)", "(@01373)", "(Lc057)"}) {
+            t.app.queue.enqueueCommand(command);
+        }
+        empty();
+        EXPECT_EQ(t.app.queue.count(), 0) << way;
+        EXPECT_EQ(t.lines().count("Orden no enviada a la estacion: (X001)"), 1) << way;
+        EXPECT_EQ(t.lines().count("Orden no enviada a la estacion: (Lc057)"), 1) << way;
+        EXPECT_FALSE(t.lines().join('|').contains("(@01373)")) << way;
+        EXPECT_FALSE(t.lines().join('|').contains("( )")) << way;
+    }
+    EXPECT_EQ(t.logEntries().count("Orden no enviada a la estacion: (X001) "), 3);
 }
 
 TEST_F(StationLinkTest, AListenOnlyPcSendsNoPresence) {
