@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/CurrentReadings.h"
 #include "base/MessagesList.h"
+#include "base/ReadingLimit.h"
 #include "base/SettingsForm.h"
 #include "base/StationFlags.h"
 #include "base/SystemShutdown.h"
@@ -17,16 +18,18 @@ void BatteryWatch::both(const QString& line) {
     p_.log.appendActivityLog(line);
 }
 
-void BatteryWatch::watchSupply(double volts, double limit) {
-    if (volts >= limit) {
+// In the station's tenths: a supply of exactly 0,5 V below the limit is not counted.
+void BatteryWatch::watchSupply(int supplyTenths, int limitTenths) {
+    if (ReadingLimit::atLeast(supplyTenths, limitTenths)) {
         if (count_ > 0) {
             count_ = 0;
             p_.flags.closingAlarm = false;
         }
         return;
     }
-    if (p_.settings.CBAutoShutDawn.checked && limit - 0.5 > volts) {
-        countDown(volts);
+    if (p_.settings.CBAutoShutDawn.checked &&
+        !ReadingLimit::atLeast(supplyTenths, limitTenths - kCountBelowTenths)) {
+        countDown(supplyTenths * 0.1);
     } else if (count_ > 0) {
         cancel();
     }

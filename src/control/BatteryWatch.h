@@ -33,10 +33,12 @@ class BatteryWatch {
     static constexpr int kFirstWarning = 3;
     static constexpr int kLastWarning = 24;
     static constexpr int kShutdown = 36;
+    static constexpr int kCountBelowTenths = 5;
 
     explicit BatteryWatch(Deps deps) : p_(std::move(deps)) {}
 
-    void watchSupply(double volts, double limit);
+    // The supply against its limit, both in the station's tenths of a volt.
+    void watchSupply(int supplyTenths, int limitTenths);
     int batteryLowCount() const { return count_; }
 
   private:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "station/FieldReader.h"
+#include "ui/UserNumber.h"
 #include "ui/Windows1252.h"
 
 namespace zaq {
@@ -56,8 +57,11 @@ double ConfigImage::readNumber(int offset, int width) const {
 }
 
 void ConfigImage::writeScaled(int offset, int width, double value, int scale) {
-    const double scaled = std::trunc(value * scale);
-    const int v = static_cast<int>(std::clamp(scaled, -99999999.0, 99999999.0));
+    writeScaledValue(offset, width, truncateScaled(value, scale));
+}
+
+void ConfigImage::writeScaledValue(int offset, int width, int scaled) {
+    const int v = std::clamp(scaled, -99999999, 99999999);
     writeBytes(offset, width, QString::asprintf("%03d", v).toLatin1().left(width));
 }
 

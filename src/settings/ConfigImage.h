@@ -34,6 +34,8 @@ class ConfigImage {
 
     // "%03d" of value × scale truncated toward zero, cut to `width` characters.
     void writeScaled(int offset, int width, double value, int scale);
+    // The same of a value already scaled to the field's integer.
+    void writeScaledValue(int offset, int width, int scaled);
     double readScaled(int offset, int width, int scale) const;
 
     // The file's bytes: the image with every 0x0A written as 0x0D 0x0A, as a text-mode write does.

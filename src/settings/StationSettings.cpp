@@ -104,10 +104,6 @@ QByteArray command(const char* prefix, int value, int digits = 3) {
     return text.left(digits == 5 ? 8 : 6);
 }
 
-int truncatedScaled(double value, int scale) {
-    return static_cast<int>(std::clamp(std::trunc(value * scale), -1e9, 1e9));
-}
-
 // A field's text read as a C-style integer: leading digits, 0 if none.
 int integerValue(const QString& text) {
     const QByteArray bytes = encodeWindows1252(text);
@@ -125,8 +121,8 @@ int limitValue(const LimitRow& row, const QString& text) {
         pointed[comma] = u'.';
     }
     const QByteArray bytes = encodeWindows1252(pointed);
-    return truncatedScaled(readDecimal(bytes.constData(), static_cast<int>(bytes.size())),
-                           row.scale);
+    return truncateScaled(readDecimal(bytes.constData(), static_cast<int>(bytes.size())),
+                          row.scale);
 }
 
 // "0,0 a 29,9": a scaled range in the window's own number form.
@@ -294,8 +290,8 @@ bool StationSettings::calibrationInRange() {
         std::optional<int> v;
         if (row.form == Form::Integer || row.form == Form::Altitude) {
             v = integerValue(text);
-        } else if (const auto d = parseUserDecimal(text)) {
-            v = truncatedScaled(*d, row.scale);
+        } else {
+            v = parseUserScaled(text, row.scale);
         }
         const auto [low, high] = calibrationRange(row, p_.flags.altitudeFiveDigits);
         if (row.form == Form::FiveDigitGain && v && *v > 999) {
@@ -331,12 +327,12 @@ std::optional<int> StationSettings::enqueueMarkedCalibration() {
             ++queued;
             continue;
         }
-        const auto d = parseUserDecimal(field.text);
-        if (!d) {
+        const auto scaled = parseUserScaled(field.text, row.scale);
+        if (!scaled) {
             p_.prompter.reportError(notANumberText(field.text));
             return std::nullopt;
         }
-        const int v = truncatedScaled(*d, row.scale);
+        const int v = *scaled;
         if (row.form == Form::FiveDigitGain) {
             if (v > 999) {
                 field.text = QStringLiteral("1.00");
@@ -359,7 +355,7 @@ std::optional<int> StationSettings::enqueueMarkedCalibration() {
 // Every calibration value, marked or not, with the data directories as typed; the PC's copies
 // take the new values at once.
 void StationSettings::storeCalibration() {
-    std::vector<std::pair<const ConfigField*, double>> scaled;
+    std::vector<std::pair<const ConfigField*, int>> scaled;
     for (const ConfigField& f : configFields()) {
         const auto* edit = std::get_if<Edit F::*>(&f.control);
         if (f.save != ConfigField::Save::Calibration || f.kind != ConfigField::Kind::Scaled ||
@@ -367,12 +363,12 @@ void StationSettings::storeCalibration() {
             continue;
         }
         const QString& text = (p_.form.**edit).text;
-        const auto d = parseUserDecimal(text);
-        if (!d) {
+        const auto value = parseUserScaled(text, f.extent);
+        if (!value) {
             p_.prompter.reportError(notANumberText(text));
             return;
         }
-        scaled.emplace_back(&f, *d);
+        scaled.emplace_back(&f, *value);
     }
     p_.image.writeText(cfglayout::kPrefix, 5, QStringLiteral("cfg:"));
     for (const ConfigField& f : configFields()) {
@@ -385,9 +381,9 @@ void StationSettings::storeCalibration() {
         }
     }
     for (const auto& [f, value] : scaled) {
-        p_.image.writeScaled(f->offset, f->width, value, f->extent);
+        p_.image.writeScaledValue(f->offset, f->width, value);
         if (f->offset == cfglayout::kSkyGain) {
-            p_.image.writeScaled(cfglayout::kSkyGainCopy, f->width, value, f->extent);
+            p_.image.writeScaledValue(cfglayout::kSkyGainCopy, f->width, value);
         }
     }
     p_.image.writeText(cfglayout::kCloudLimitText, 3, p_.form.ELimiteNubes.text);

@@ -1,5 +1,9 @@
 #include "ui/UserNumber.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
 namespace zaq {
 
 std::optional<double> parseUserDecimal(const QString& text) {
@@ -7,10 +11,37 @@ std::optional<double> parseUserDecimal(const QString& text) {
     t.replace(u',', u'.');
     bool ok = false;
     const double value = t.toDouble(&ok);
-    if (!ok) {
-        return std::nullopt;
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;  // "nan" and "inf" are not numbers here
     }
     return value;
+}
+
+namespace {
+constexpr double kLargest = 1e9;
+}  // namespace
+
+std::optional<int> parseUserScaled(const QString& text, int scale) {
+    static const QRegularExpression plain(QStringLiteral("^([+-]?)(\\d*)(?:[.,](\\d*))?$"));
+    const auto m = plain.match(text.trimmed());
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0)) {
+        const auto value = parseUserDecimal(text);
+        return value ? std::optional<int>(truncateScaled(*value, scale)) : std::nullopt;
+    }
+    const int decimals = scale == 100 ? 2 : scale == 10 ? 1 : 0;
+    const QString digits = m.captured(2) + m.captured(3).leftJustified(decimals, u'0', true);
+    const double magnitude = std::min(digits.isEmpty() ? 0.0 : digits.toDouble(), kLargest);
+    return static_cast<int>(m.captured(1) == QLatin1String("-") ? -magnitude : magnitude);
+}
+
+int truncateScaled(double value, int scale) {
+    const double scaled = value * scale;
+    const double nearest = std::round(scaled);
+    // A float holds a field's value to about seven digits: closer than that is the value.
+    const bool representationError =
+        std::abs(scaled - nearest) <= 1e-6 * std::max(1.0, std::abs(scaled));
+    return static_cast<int>(
+        std::clamp(representationError ? nearest : std::trunc(scaled), -kLargest, kLargest));
 }
 
 std::optional<int> parseUserInteger(const QString& text) {

@@ -9,6 +9,12 @@ namespace zaq {
 // Empty when the text is not a number.
 std::optional<double> parseUserDecimal(const QString& text);
 std::optional<int> parseUserInteger(const QString& text);
+// A typed decimal scaled by 10 or 100 from its digits, exactly ("1,15" at 100 is 115), the
+// digits beyond the scale cut off; a form with an exponent is read as a number first.
+std::optional<int> parseUserScaled(const QString& text, int scale);
+// A value held in binary at a field's resolution (1,15 as float), scaled and truncated without
+// losing the unit its representation falls short by.
+int truncateScaled(double value, int scale);
 
 // The general error report's text for a typed value that is not a number.
 QString notANumberText(const QString& text);

@@ -42,6 +42,31 @@ TEST_F(BatteryWatchTest, HalfAVoltBelowTheLimitIsNotCounted) {
     EXPECT_EQ(t.shutdown.requests, 0);
 }
 
+// Every limit the settings allow, most of which binary floating point does not hold (11,3):
+// exactly 0,5 V below is never counted, and the limit itself passes on the panel and is a
+// silent recovery for the watch.
+TEST_F(BatteryWatchTest, EveryLimitComparesInTheStationsTenths) {
+    for (int limit = 50; limit <= 199; ++limit) {
+        t.app.config.limits.supplyVolts = static_cast<float>(limit / 10.0);
+        const auto evaluate = [&](int supply, int times) {
+            t.app.readings.supplyTenthsV = supply;
+            for (int i = 0; i < times; ++i) {
+                t.app.safetyEvaluation.evaluateSafety();
+            }
+        };
+        evaluate(limit - 5, 40);
+        ASSERT_EQ(count(), 0) << limit;
+        evaluate(limit - 6, 5);
+        ASSERT_EQ(count(), 5) << limit;
+        evaluate(limit, 1);
+        ASSERT_EQ(count(), 0) << limit;
+        ASSERT_EQ(t.app.mainForm.Lvfuente.fontColour, colours::buttonText) << limit;
+    }
+    EXPECT_EQ(t.shutdown.requests, 0);
+    EXPECT_THAT(t.lines(), Not(Contains("Bateria Recuperada, Cancelado Apagando Automatico del "
+                                        "PC.")));
+}
+
 TEST_F(BatteryWatchTest, TheCountdownWarnsTwiceAndShutsDownAtTheThirtySixth) {
     live(109, 2);
     EXPECT_TRUE(t.shownLines().isEmpty());

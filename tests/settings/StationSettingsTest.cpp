@@ -67,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"sky gain", &SettingsForm::EGMagV, "1.25", false, "(I00125)"},
         EncodingCase{"altitude", &SettingsForm::EAltura_Bar, "620", false, "(M062)"},
         EncodingCase{"barometer", &SettingsForm::EOffset_Bar, "-6", false, "(B-06)"},
-        EncodingCase{"daylight gain", &SettingsForm::EGLuzdia, "1,25", false, "(J125)"}),
+        EncodingCase{"daylight gain", &SettingsForm::EGLuzdia, "1,25", false, "(J125)"},
+        // Decimals binary floating point does not hold, scaled from their text.
+        EncodingCase{"daylight gain 1,15", &SettingsForm::EGLuzdia, "1,15", false, "(J115)"},
+        EncodingCase{"sky gain 1,15", &SettingsForm::EGMagV, "1.15", false, "(I00115)"},
+        EncodingCase{"supply 11,3", &SettingsForm::ELimiteFuente, "11,3", true, "(F113)"},
+        EncodingCase{"digits past the scale cut", &SettingsForm::EGLuzdia, "1,159", false,
+                     "(J115)"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(StationSettingsTest, ARainLimitAboveItsClampIsStoredAsTypedAndUsedByThePc) {
@@ -200,12 +206,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(StationSettingsTest, ANonNumericCalibrationDecimalEndsWithTheErrorReport) {
+    for (const char* text : {"uno", "nan", "inf", "-inf"}) {
+        t.app.queue.clear();
+        t.prompter.errors.clear();
+        mark(f.EKPluvio, "124");
+        mark(f.EGNubes, text);
+        s.BAjuste_Meteo_FlashClick();
+        EXPECT_THAT(sent(), ElementsAre("(P124)")) << text;
+        EXPECT_EQ(t.prompter.errors.size(), 1) << text;
+        EXPECT_FALSE(QFile::exists(t.app.configFile.path())) << text;
+    }
+}
+
+// Both gains kept with two decimals, the sky gain in its two places, as typed.
+TEST_F(StationSettingsTest, TwoDecimalGainsAreStoredExactly) {
     mark(f.EKPluvio, "124");
-    mark(f.EGNubes, "uno");
+    f.EGLuzdia.text = "1,15";
+    f.EGMagV.text = "2,01";
     s.BAjuste_Meteo_FlashClick();
-    EXPECT_THAT(sent(), ElementsAre("(P124)"));
-    EXPECT_EQ(t.prompter.errors.size(), 1);
-    EXPECT_FALSE(QFile::exists(t.app.configFile.path()));
+    EXPECT_EQ(t.app.configImage.readText(cfglayout::kDaylightGain, 3), "115");
+    EXPECT_EQ(t.app.configImage.readText(cfglayout::kSkyGain, 3), "201");
+    EXPECT_EQ(t.app.configImage.readText(cfglayout::kSkyGainCopy, 3), "201");
+    EXPECT_EQ(f.EGLuzdia.text, "1,15");
+    EXPECT_EQ(f.EGMagV.text, "2,01");
 }
 
 TEST_F(StationSettingsTest, ClockPingAndMasterKey) {
