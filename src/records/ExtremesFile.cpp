@@ -76,6 +76,10 @@ void ExtremesFile::updateExtremes() {
     if (recoveryState_ < 3) {
         recover();
     }
+    // Records not recovered from a file that exists are never written over it or published.
+    if (recoveryState_ < 3) {
+        return;
+    }
     if (month != p_.records.storedMonth) {
         changeMonth(month);
     }
@@ -143,11 +147,8 @@ void ExtremesFile::resetRecords() {
 void ExtremesFile::changeMonth(int month) {
     MonthYearExtremes& r = p_.records;
     if (QFileInfo::exists(p_.path)) {
-        const QString archive = p_.config.dataDirectory + QStringLiteral("extremas") +
-                                QString::asprintf("%02i", r.storedMonth) + QStringLiteral(".txt");
-        QFile::remove(archive);
-        QFile::copy(p_.path, archive);
-        p_.messages.addMessage(QStringLiteral("Salvado fichero de max-min mensual: ") + archive);
+        archiveMonth(p_.config.dataDirectory + QStringLiteral("extremas") +
+                     QString::asprintf("%02i", r.storedMonth) + QStringLiteral(".txt"));
     }
     r.month = Records::reset();
     r.monthStartRainMm = p_.readings.rainTotalMm;
@@ -156,6 +157,22 @@ void ExtremesFile::changeMonth(int month) {
         r.monthStartRainMm = 0;
     }
     r.storedMonth = month;
+}
+
+// The copy replaces the older archive whole, or not at all.
+void ExtremesFile::archiveMonth(const QString& archive) {
+    QFile file(p_.path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError && replaceFile(archive, bytes)) {
+            p_.messages.addMessage(QStringLiteral("Salvado fichero de max-min mensual: ") +
+                                   archive);
+            return;
+        }
+    }
+    p_.messages.addMessage(timeText(p_.clock.now()) +
+                           QStringLiteral(" No es posible salvar fichero de max-min mensual: ") +
+                           archive);
 }
 
 bool ExtremesFile::plausible() {

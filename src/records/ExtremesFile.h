@@ -42,6 +42,7 @@ class ExtremesFile {
     void recover();
     void readRecords(const QByteArray& line);
     void resetRecords();
+    void archiveMonth(const QString& archive);
     void changeMonth(int month);
     bool plausible();
     void takeTheDay();

@@ -142,8 +142,8 @@ void WebTemplates::writeMeteoclimaticTemplate() {
         line(recordKey(prefix, "HBR"), decimal(g->highPressure));
         line(recordKey(prefix, "LBR"), decimal(g->lowPressure));
         line(recordKey(prefix, "GST"), decimal(g->strongestWind));
-        line(recordKey(prefix, "SUN"), QStringLiteral(" "));
-        line(recordKey(prefix, "HUV"), QStringLiteral(" "));
+        line(recordKey(prefix, "SUN"), QString());  // the key alone, unlike the day's
+        line(recordKey(prefix, "HUV"), QString());
         line(recordKey(prefix, "PCP"), decimal(rain));
     }
     text += QStringLiteral("\n*EOT*\n</BODY>\n</HTML>");

@@ -5,6 +5,8 @@
 #include <QTime>
 #include <array>
 
+#include "ui/DayCount.h"
+
 namespace zaq {
 
 class MessagesList;
@@ -23,8 +25,9 @@ class DataLogDecoder {
     void handleDumpMessage(const QByteArray& text);
 
     struct Record {
-        QDate date;
-        QTime time;
+        // A slot's zero value, kept by a date or time that does not exist.
+        QDate date = fromDayCount(0).date();
+        QTime time{0, 0};
         int cloud = 0;
         int humidity = 0;
         int direction = 0;

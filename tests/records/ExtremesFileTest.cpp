@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "support/TestContext.h"
 
@@ -105,6 +107,43 @@ INSTANTIATE_TEST_SUITE_P(
                       MonthCase{"DecemberToJanuary", QDate(2015, 12, 31), QDate(2016, 1, 1),
                                 "extremas12.txt", 9.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The archive cannot be written: said so, never reported as saved.
+TEST_F(ExtremesFileTest, AFailedMonthlyArchiveIsReportedAndKeepsTheOlderOne) {
+    t.clock.set(QDateTime(QDate(2015, 3, 31), QTime(12, 0)));
+    update();
+    t.app.config.dataDirectory = t.dirPath("no-such-directory/");
+    t.clock.set(QDateTime(QDate(2015, 4, 1), QTime(0, 5)));
+    update();
+    const QString archive = t.dirPath("no-such-directory/extremas03.txt");
+    EXPECT_THAT(t.lines(), ::testing::Contains("01/04/2015 0:05:00 No es posible salvar fichero de "
+                                               "max-min mensual: " +
+                                               archive));
+    EXPECT_THAT(
+        t.lines(),
+        ::testing::Not(::testing::Contains("Salvado fichero de max-min mensual: " + archive)));
+}
+
+// An extremas.txt that cannot be read: nothing written over it, archived or published until a
+// reading succeeds; then the records it holds go on.
+TEST_F(ExtremesFileTest, AnUnreadableFileIsNeitherOverwrittenNorPublishedUntilItReads) {
+    ASSERT_TRUE(QDir(t.dir.path()).mkdir("extremas.txt"));  // opens for no one, not even root
+    update();
+    update();
+    EXPECT_EQ(t.lines().count("Fichero extremas.txt no accesible: " + file()), 2);
+    EXPECT_TRUE(QFileInfo(file()).isDir());
+    EXPECT_FALSE(QFile::exists(t.dirPath("extremas00.txt")));
+    EXPECT_FALSE(QFile::exists(t.dirPath("meteoclimatic.htm")));
+
+    ASSERT_TRUE(QDir(t.dir.path()).rmdir("extremas.txt"));
+    QFile written(file());
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("*MES=03 *MHTM=045.0\t*YLHM=020.0\t\r\n");
+    written.close();
+    update();
+    EXPECT_THAT(fileContents(file()).toStdString(), ::testing::HasSubstr("*MHTM=045.0\t"));
+    EXPECT_THAT(fileContents(file()).toStdString(), ::testing::HasSubstr("*YLHM=020.0\t"));
+}
 
 // A missing key keeps its reset value, and values wider than the old fixed widths come back
 // whole; the stored month is the file's, so no archive is made.

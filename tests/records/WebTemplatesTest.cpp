@@ -66,8 +66,8 @@ const QByteArray kMeteoclimaticBody =
     "\r\n*DHTM=13.8\r\n*DLTM=-2.5\r\n*DHHM=95.0\r\n*DLHM=40.0\r\n*DHBR=1020.0\r\n"
     "*DLBR=1010.5\r\n*DGST=21.3\r\n*DSUN= \r\n*DHUV= \r\n*DPCP=1.5\r\n*WRUN= \r\n*MHTM=14.0\r\n"
     "*MLTM=-3.0\r\n*MHHM=96.0\r\n*MLHM=35.0\r\n*MHBR=1025.0\r\n*MLBR=1005.0\r\n*MGST=30.0\r\n"
-    "*MSUN= \r\n*MHUV= \r\n*MPCP=6.5\r\n*YHTM=20.0\r\n*YLTM=-8.0\r\n*YHHM=99.0\r\n*YLHM=20.0\r\n"
-    "*YHBR=1035.0\r\n*YLBR=990.0\r\n*YGST=60.0\r\n*YSUN= \r\n*YHUV= \r\n*YPCP=246.5\r\n*EOT*\r\n"
+    "*MSUN=\r\n*MHUV=\r\n*MPCP=6.5\r\n*YHTM=20.0\r\n*YLTM=-8.0\r\n*YHHM=99.0\r\n*YLHM=20.0\r\n"
+    "*YHBR=1035.0\r\n*YLBR=990.0\r\n*YGST=60.0\r\n*YSUN=\r\n*YHUV=\r\n*YPCP=246.5\r\n*EOT*\r\n"
     "</BODY>\r\n</HTML>";
 const QByteArray kMeteoclimaticHead =
     "<HTML>\r\n<HEAD>\r\n<TITLE>Plantilla Meteoclimatic</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"

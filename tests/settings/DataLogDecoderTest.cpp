@@ -83,7 +83,7 @@ TEST_F(DataLogDecoderTest, DatesThatDoNotExistAreNotStored) {
     t.feed(header(1400 + 7 * (31 + 29)));
     EXPECT_EQ(t.lines().last(), "  Mes:2 Dia:30 Bloque:0");
     t.feed(record({.year = "F0"}));
-    EXPECT_EQ(decoder().record(1).date, QDate());
+    EXPECT_EQ(decoder().record(1).date, QDate(1899, 12, 30)) << "the zero date";
     EXPECT_EQ(decoder().recordCount(), 2);
 }
 
@@ -104,13 +104,13 @@ TEST_F(DataLogDecoderTest, AWholeDayIsAppendedToTheThreeMonthlyFiles) {
         if (i == 147) {
             f.temperature = 250;
         }
-        if (i >= 149 || (i >= 144 && i < 146)) {
+        if (i >= 149) {
             f.supply = 0xFF;  // erased memory
         }
     });
     EXPECT_EQ(decoder().recordCount(), 0);
     const QStringList ten = lines("DataLog_02_2015.txt");
-    ASSERT_EQ(ten.size(), 1 + 143);
+    ASSERT_EQ(ten.size(), 1 + 145);
     EXPECT_EQ(ten[0],
               "Dia\tHora\tLluv\tNubes\tBar\tPluv\tPluv.Acu\tLuzD\tLuzN\tTemp\tHrel\tT.Roc\t"
               "Ane.M\tAne\tVeleta\tFuente ");
@@ -119,7 +119,10 @@ TEST_F(DataLogDecoderTest, AWholeDayIsAppendedToTheThreeMonthlyFiles) {
               "05,3\t005\t012\t180\t11,5");
     EXPECT_THAT(ten[2].toStdString(), ::testing::HasSubstr("\t-10,0\t"));
     EXPECT_TRUE(ten[3].startsWith("01/02/2015\t00:30:00\t00\t00\t")) << "cloud above 99 reads 0";
-    EXPECT_TRUE(ten.last().startsWith("01/02/2015\t23:50:00\t"));
+    EXPECT_TRUE(ten[143].startsWith("01/02/2015\t23:50:00\t"));
+    // Records 144 and 145 lie past 23:50: their slots keep the zero time of the start.
+    EXPECT_TRUE(ten[144].startsWith("01/02/2015\t00:00:00\t")) << ten[144].toStdString();
+    EXPECT_TRUE(ten[145].startsWith("01/02/2015\t00:00:00\t")) << ten[145].toStdString();
     const QStringList max = lines("DataLog_02_2015_Max.txt");
     ASSERT_EQ(max.size(), 2);
     EXPECT_THAT(max[1].toStdString(), ::testing::HasSubstr("\t25,0\t"));
