@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include "base/MessagesList.h"
+#include "ui/SocketErrorText.h"
 
 namespace zaq {
 namespace {
@@ -31,7 +32,8 @@ bool AlpacaServer::start(const QHostAddress& address, quint16 port) {
     auto* tcp = new QTcpServer(this);
     if (!tcp->listen(address, port)) {
         messages_.addMessage(QStringLiteral("Alpaca: no es posible escuchar en ") +
-                             where(address, port) + QStringLiteral(": ") + tcp->errorString());
+                             where(address, port) + QStringLiteral(": ") +
+                             socketErrorText(tcp->serverError()));
         delete tcp;
         return false;
     }

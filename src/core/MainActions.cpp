@@ -13,10 +13,14 @@ void MainActions::BAjustesClick() {
     p_.settings.window.show();
 }
 
-void MainActions::BMensajesClick() {
+void MainActions::presetDownloadDays() {
     const QDate today = p_.clock.now().date();
     p_.messages.DTP1.date = QDate(today.year(), today.month(), 1);
     p_.messages.ENumDias.text = QString::asprintf("%03i", today.day() - 1);
+}
+
+void MainActions::BMensajesClick() {
+    presetDownloadDays();
     p_.messages.window.show();
     p_.messages.window.focus(QStringLiteral("PMensajes"));
 }

@@ -26,6 +26,9 @@ class MainActions {
     void BAjustesClick();
     // Presets the datalogger request to the month up to yesterday.
     void BMensajesClick();
+    // The datalogger's days from the first of this month to yesterday, also at start, since
+    // a warning may show the messages window before the button does.
+    void presetDownloadDays();
     void BGraficasClick();
     // The summary takes the main window's place.
     void BCartelClick();

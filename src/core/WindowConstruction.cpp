@@ -17,6 +17,7 @@ void WindowConstruction::constructMainWindow() {
     }
     app_.timerDuties.initGraphStore();
     app_.timerDuties.startWeatherDisplayFeed();
+    app_.actions.presetDownloadDays();
 }
 
 void WindowConstruction::constructSettingsWindow() {

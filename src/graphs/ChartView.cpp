@@ -182,6 +182,10 @@ void ChartView::refresh() {
     followSeries();
     followAxes();
     followTimeLabels();
+    // The rain chart's hint ("Este mes: …mm") changes with every template written.
+    if (toolTip() != modelChart().hint) {
+        setToolTip(modelChart().hint);
+    }
 }
 
 void ChartView::replacePoints() {

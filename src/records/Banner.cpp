@@ -11,6 +11,7 @@
 #include "base/CurrentReadings.h"
 #include "base/MainForm.h"
 #include "base/MessagesList.h"
+#include "base/ReadingLimit.h"
 #include "base/SettingsForm.h"
 #include "graphs/GraphStore.h"
 #include "ui/DateTimeText.h"
@@ -92,14 +93,17 @@ QString Banner::daySkyWord(double expected, double measured, double rain) {
     return d < 0.6 * expected ? QStringLiteral(" Nubes") : QStringLiteral(" Muy Nublado");
 }
 
-QString Banner::nightSkyWord(double cloud, int cloudLimit, double rain) {
+QString Banner::nightSkyWord(int cloudX10, int cloudLimit, double rain) {
+    using L = ReadingLimit;
     if (rain > 3) {
         return QStringLiteral(" Llueve");
     }
-    if (cloud < cloudLimit) {
+    if (!L::atLeast(cloudX10, L::tenthsOfWhole(cloudLimit))) {
         return QStringLiteral(" Despejado");
     }
-    return cloud < cloudLimit + 20 ? QStringLiteral(" Nubes") : QStringLiteral(" Muy Nublado");
+    return !L::atLeast(cloudX10, L::tenthsOfWhole(cloudLimit + 20))
+               ? QStringLiteral(" Nubes")
+               : QStringLiteral(" Muy Nublado");
 }
 
 void Banner::writeBanner(const QString& templateName) {
@@ -171,7 +175,7 @@ QString Banner::skyLine() {
         return u' ' + p_.main.PRadSol.text + QStringLiteral("w/m2 (") +
                p_.main.LRadSolacuPorcent.text + QStringLiteral("ac) ") + skyWord_;
     }
-    skyWord_ = nightSkyWord(p_.readings.cloudX10 * 0.1, p_.config.limits.cloudPercent, rain);
+    skyWord_ = nightSkyWord(p_.readings.cloudX10, p_.config.limits.cloudPercent, rain);
     return QStringLiteral("Bri.Cielo ") + p_.main.PMagnitud.text + skyWord_;
 }
 

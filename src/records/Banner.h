@@ -51,7 +51,7 @@ class Banner {
     // By day (expected radiation E ≥ 75 W/m²) from the measured radiation S, by night from the
     // cloud cover c against the cloud limit; rain r above 3 % is rain either way.
     static QString daySkyWord(double expected, double measured, double rain);
-    static QString nightSkyWord(double cloud, int cloudLimit, double rain);
+    static QString nightSkyWord(int cloudX10, int cloudLimit, double rain);
 
   private:
     void drawLines(QImage& image);

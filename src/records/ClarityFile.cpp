@@ -4,6 +4,7 @@
 #include "base/Configuration.h"
 #include "base/CurrentReadings.h"
 #include "base/MessagesList.h"
+#include "base/ReadingLimit.h"
 #include "ui/DayCount.h"
 #include "ui/TextFile.h"
 
@@ -19,14 +20,16 @@ void put(QByteArray& record, int column, const QString& text) {
     }
 }
 
-char cloudCondition(double c, double limit) {
-    if (c < limit) {
+// The cloud cover in the station's tenths against the whole-percent limit.
+char cloudCondition(int cloudX10, int limit) {
+    using L = ReadingLimit;
+    if (!L::atLeast(cloudX10, L::tenthsOfWhole(limit))) {
         return '1';
     }
-    if (c < limit + 10) {
+    if (!L::atLeast(cloudX10, L::tenthsOfWhole(limit + 10))) {
         return '2';
     }
-    return c >= 70 ? '3' : ' ';
+    return cloudX10 >= 700 ? '3' : ' ';
 }
 
 char windCondition(double w) {
@@ -67,7 +70,7 @@ QByteArray ClarityFile::composeRecord() const {
     put(record, 72, QString(QChar(wet)));
     put(record, 74, QStringLiteral("00005"));
     put(record, 80, QString::asprintf("%12.5f", toDayCount(now)));
-    record[93] = cloudCondition(cloud, s_.config.limits.cloudPercent);
+    record[93] = cloudCondition(r.cloudX10, s_.config.limits.cloudPercent);
     record[95] = windCondition(r.windKmh);
     record[97] = rainCondition(rain);
     record[99] = daylightCondition(r.skyMagnitude);

@@ -257,6 +257,10 @@ QWidget* SettingsWindow::buildStation() {
     bindButton(ping, f.BTestPing, [&s] { s.BTestPingClick(); });
     auto* pingState = new QLabel(column);
     bindLabel(pingState, app_.mainForm.LPing);
+    s.setRepaintNow([this, pingState] {
+        refresh();
+        pingState->repaint();
+    });
     tools->addWidget(clock);
     tools->addWidget(ping);
     tools->addWidget(pingState);

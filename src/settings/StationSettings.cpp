@@ -419,6 +419,9 @@ void StationSettings::BrtcClick() {
 
 void StationSettings::BTestPingClick() {
     p_.main.LPing.text = QStringLiteral("---");
+    if (repaintNow_) {
+        repaintNow_();
+    }
     const bool answered = p_.pinger.ping(p_.form.EPingInternet.text);
     p_.main.LPing.text = answered ? QStringLiteral("-OK-") : QStringLiteral("Fallo");
 }

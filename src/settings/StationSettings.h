@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,8 @@ class StationSettings {
     void BrtcClick();
     void BTestPingClick();
     void CBmasterKeyPress();
+    // The window draws itself at once with it, before the ping blocks the loop.
+    void setRepaintNow(std::function<void()> repaint) { repaintNow_ = std::move(repaint); }
 
   private:
     bool limitsInRange();
@@ -76,6 +79,7 @@ class StationSettings {
     bool refuse(const QString& row, const QString& range);
 
     Deps p_;
+    std::function<void()> repaintNow_;
 };
 
 }  // namespace zaq

@@ -8,6 +8,7 @@
 #include "station/SkyBrightness.h"
 #include "station/StationExtremes.h"
 #include "ui/NumberFormat.h"
+#include "ui/Windows1252.h"
 
 namespace zaq {
 namespace {
@@ -20,7 +21,7 @@ double pointBefore(const char* message, DataField field, int k) {
 }
 
 QString fieldText(const char* message, DataField field) {
-    return QString::fromLatin1(message + field.pos, field.width);
+    return decodeWindows1252(message + field.pos, field.width);
 }
 
 // One quantity of the answer: its value into the group, its text into the column's label.

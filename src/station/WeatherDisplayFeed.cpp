@@ -6,6 +6,7 @@
 #include "base/MainForm.h"
 #include "base/MessagesList.h"
 #include "base/SettingsForm.h"
+#include "ui/SocketErrorText.h"
 
 namespace zaq {
 namespace {
@@ -33,10 +34,10 @@ WeatherDisplayFeed::~WeatherDisplayFeed() {
 
 void WeatherDisplayFeed::startWeatherDisplayFeed() {
     if (!server_.listen(QHostAddress::Any, d_.port)) {
-        d_.messages.addMessage(
-            QStringLiteral("Weather Display: no es posible escuchar en el puerto %1 (%2).")
-                .arg(d_.port)
-                .arg(server_.errorString()));
+        d_.messages.addMessage(QStringLiteral("Weather Display: no es posible escuchar en el "
+                                              "puerto %1: %2")
+                                   .arg(d_.port)
+                                   .arg(socketErrorText(server_.serverError())));
     }
 }
 

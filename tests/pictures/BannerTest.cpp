@@ -38,11 +38,11 @@ TEST(SkyWordTest, ByDayFromTheRadiationByNightFromTheClouds) {
     EXPECT_EQ(Banner::daySkyWord(500, 420, 3.5), " Llueve");
     EXPECT_EQ(Banner::daySkyWord(500, 420, 3.0), " Despejado");
     EXPECT_EQ(Banner::daySkyWord(500, 420, 3.1), " Llueve");
-    EXPECT_EQ(Banner::nightSkyWord(399 * 0.1, 40, 0), " Despejado");
-    EXPECT_EQ(Banner::nightSkyWord(400 * 0.1, 40, 0), " Nubes");
-    EXPECT_EQ(Banner::nightSkyWord(599 * 0.1, 40, 0), " Nubes");
-    EXPECT_EQ(Banner::nightSkyWord(600 * 0.1, 40, 0), " Muy Nublado");
-    EXPECT_EQ(Banner::nightSkyWord(100 * 0.1, 40, 3.1), " Llueve");
+    EXPECT_EQ(Banner::nightSkyWord(399, 40, 0), " Despejado");
+    EXPECT_EQ(Banner::nightSkyWord(400, 40, 0), " Nubes");
+    EXPECT_EQ(Banner::nightSkyWord(599, 40, 0), " Nubes");
+    EXPECT_EQ(Banner::nightSkyWord(600, 40, 0), " Muy Nublado");
+    EXPECT_EQ(Banner::nightSkyWord(100, 40, 3.1), " Llueve");
 }
 
 // A 400 × 120 template of one grey: the banner keeps its size and gains text where the lines

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "core/WindowConstruction.h"
 #include "support/PtyPair.h"
 #include "support/TestContext.h"
 
@@ -80,6 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"negative days", QDate(2015, 2, 1), "-3", 0, "", "Numero de dias debe ser > 0"},
         RequestCase{"two years back", QDate(2013, 2, 1), "5", 0, "", "Año incorrecto"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A warning may show the messages window before its button ever did: the days are set at start.
+TEST(DataloggerTest, DownloadingFromAWindowAWarningShowedAsksForThisMonth) {
+    TestContext t;
+    WindowConstruction(t.app).constructMainWindow();
+    t.app.messages.showMessagesWindow();
+    t.app.datalogger.BDescargarClick();
+    EXPECT_THAT(t.prompter.warnings, IsEmpty());
+    EXPECT_THAT(queued(t.app.queue), ElementsAre("(&M063004)"));
+}
 
 TEST(DataloggerTest, TheMaximaComeWithTheirTitleAndColumnsAndOnlyOnTheMaster) {
     TestContext t;

@@ -237,7 +237,10 @@ TEST_F(StationSettingsTest, ClockPingAndMasterKey) {
     EXPECT_THAT(sent(), ElementsAre("(Y070324090503)"));
 
     f.EPingInternet.text = "127.0.0.1";
+    QString shownBeforeThePing;
+    s.setRepaintNow([&] { shownBeforeThePing = t.app.mainForm.LPing.text; });
     s.BTestPingClick();
+    EXPECT_EQ(shownBeforeThePing, "---");
     EXPECT_EQ(t.app.mainForm.LPing.text, "Fallo");
     t.pinger.answers["127.0.0.1"] = true;
     s.BTestPingClick();

@@ -40,6 +40,15 @@ TEST(DailyExtremesTest, TheExampleAsMaximaFillsTheMaxColumn) {
     EXPECT_FLOAT_EQ(e.min[Q::Temperature], 0.0f);
 }
 
+// The fields shown as text are station bytes like any other: Windows-1252.
+TEST(DailyExtremesTest, FieldTextsAreReadAsWindows1252) {
+    TestContext t;
+    t.feed(withField(exampleWithKind("M1373"), 35,
+                     "\x80"
+                     "78"));
+    EXPECT_EQ(t.app.mainForm.LLuzDiaMax.text, QString::fromUtf8("\u20AC78"));
+}
+
 struct HumidityCase {
     const char* kind;
     const char* field;

@@ -102,6 +102,16 @@ TEST_F(WeatherDisplayFeedTest, MoreThanTheBufferInOneWindowIsAllForwarded) {
     EXPECT_EQ(received(*client, burst.size()), burst);
 }
 
+TEST_F(WeatherDisplayFeedTest, APortInUseIsSaidInSpanishWithThePort) {
+    const quint16 port = t.app.wdFeed.serverPort();
+    WeatherDisplayFeed second{{t.app.mainForm, t.app.settingsForm, t.app.messages, t.clock, port}};
+    second.startWeatherDisplayFeed();
+    EXPECT_THAT(t.lines(), ::testing::Contains(QString("Weather Display: no es posible escuchar "
+                                                       "en el puerto %1: el puerto esta en uso "
+                                                       "por otro programa")
+                                                   .arg(port)));
+}
+
 TEST_F(WeatherDisplayFeedTest, ADisconnectGreysTheIndicators) {
     auto client = connectClient();
     client->disconnectFromHost();

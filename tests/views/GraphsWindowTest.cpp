@@ -110,6 +110,10 @@ TEST_F(GraphsWindowTest, EveryChartShowsTheSeriesAndAxesOfTheModel) {
     EXPECT_EQ(range(chart(ChartModel::Pressure), Qt::AlignLeft), std::pair(990.0, 1030.0));
     EXPECT_EQ(range(chart(ChartModel::Pressure), Qt::AlignRight), std::pair(990.0, 1030.0));
     EXPECT_EQ(window->chartView(ChartModel::RainGauge).toolTip(), "Acumulado del Mes:");
+    // The template step names the month's rain: the hint follows at the next refresh.
+    t.app.chartModel.charts[ChartModel::RainGauge].hint = "Este mes: 12,5mm";
+    window->refresh();
+    EXPECT_EQ(window->chartView(ChartModel::RainGauge).toolTip(), "Este mes: 12,5mm");
 }
 
 struct Ranges {
