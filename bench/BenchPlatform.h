@@ -26,7 +26,10 @@ struct NoShutdown final : SystemShutdown {
 };
 // Every request fails at once, as with no camera on the network.
 struct NoCameras : HttpClient {
-    void get(const HttpRequest&, Done done) override { done({}); }
+    Abort get(const HttpRequest&, Done done) override {
+        done({});
+        return {};
+    }
 };
 struct NoPictures : ChartPictures {
     QImage chartImage(const ChartModel&, ChartModel::Position) override { return {}; }

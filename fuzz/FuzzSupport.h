@@ -31,7 +31,10 @@ struct FuzzProgram {
     };
     // Every camera request fails at once.
     struct NoCameras final : HttpClient {
-        void get(const HttpRequest&, Done done) override { done({}); }
+        Abort get(const HttpRequest&, Done done) override {
+            done({});
+            return {};
+        }
     };
 
     FuzzProgram()

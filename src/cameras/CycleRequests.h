@@ -18,13 +18,14 @@ class CycleRequests {
 
     bool open() const { return open_; }
     void get(const HttpRequest& request, Then then);
-    // A request still open finishes unheard; the next tick starts afresh.
-    void restart() { ++epoch_; }
+    // A request still open is ended unheard; the next tick starts afresh.
+    void restart();
 
   private:
     HttpClient& http_;
     MessagesList& messages_;
     bool open_ = false;
+    HttpClient::Abort abort_;
     int epoch_ = 0;
     std::shared_ptr<CycleRequests*> self_ = std::make_shared<CycleRequests*>(this);
 };

@@ -19,6 +19,10 @@ struct HttpRequest {
     QString bodyFile;
 };
 
+// A camera picture is at most a few hundred kilobytes: a body past this (an address that streams
+// video without end, say) is no picture and fails the request.
+inline constexpr qint64 kMaxHttpBodyBytes = 8 * 1024 * 1024;
+
 struct HttpResult {
     // The two failures the client tells the observer about; any other is only a failure.
     enum class Event { None, InvalidHost, AuthenticationNeeded };
@@ -34,8 +38,10 @@ struct HttpResult {
 class HttpClient {
   public:
     using Done = std::function<void(const HttpResult&)>;
+    // Ends the request while it is open (its completion then reports a failure); nothing after.
+    using Abort = std::function<void()>;
     virtual ~HttpClient() = default;
-    virtual void get(const HttpRequest& request, Done done) = 0;
+    virtual Abort get(const HttpRequest& request, Done done) = 0;
 };
 
 // "HTTP InvalidHost" or "AutentNeed" in the messages list, when the result carries one.

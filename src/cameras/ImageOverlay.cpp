@@ -25,12 +25,12 @@ constexpr float kNightSky = 9.0f;
 
 }  // namespace
 
-bool ImageOverlay::appendTextStrip(const QString& input, const QString& output,
-                                   const QString& text) {
+ImageOverlay::Strip ImageOverlay::appendTextStrip(const QString& input, const QString& output,
+                                                  const QString& text) {
     const JpegPicture picture = readJpegFile(input);
     if (!picture.ok()) {
         p_.messages.addMessage(input + QStringLiteral(" formato invalido."));
-        return false;
+        return Strip::NotJpeg;
     }
     const QImage& source = picture.image;
     QImage image(source.width(), source.height() + kStripHeight, QImage::Format_RGB32);
@@ -47,13 +47,14 @@ bool ImageOverlay::appendTextStrip(const QString& input, const QString& output,
     QString error;
     if (!writeJpegFile(output, image, kStampQuality, &error)) {
         p_.prompter.reportError(error);
-        return false;
+        return Strip::NotWritten;
     }
-    return true;
+    return Strip::Added;
 }
 
-bool ImageOverlay::stampCameraImage(const QString& file) {
-    return appendTextStrip(file, file, bannerLine1()) && appendTextStrip(file, file, bannerLine2());
+ImageOverlay::Strip ImageOverlay::stampCameraImage(const QString& file) {
+    const Strip first = appendTextStrip(file, file, bannerLine1());
+    return first == Strip::Added ? appendTextStrip(file, file, bannerLine2()) : first;
 }
 
 QString ImageOverlay::bannerLine1() const {
@@ -63,17 +64,23 @@ QString ImageOverlay::bannerLine1() const {
                        : QStringLiteral(" UTC+") + QString::number(hours));
 }
 
-void ImageOverlay::publishCameraImage(CameraKind kind, int number, int& minuteCounter) {
+bool ImageOverlay::publishCameraImage(CameraKind kind, int number, int& minuteCounter) {
     const bool video = kind == CameraKind::IpVideo;
     const QString& dir = p_.config.graphsDirectory;
     const QString working =
         dir + (video ? QStringLiteral("IPcam.jpg") : QStringLiteral("picam.jpg"));
     if (!video && !QFile::exists(working)) {
         p_.messages.addMessage(QStringLiteral(" ocupado "));
-        return;
+        return true;
     }
-    if (!stampCameraImage(working)) {
-        return;
+    // A working file that is not a JPEG (an error page) is never published.
+    switch (stampCameraImage(working)) {
+        case Strip::NotJpeg:
+            return true;
+        case Strip::NotWritten:
+            return false;
+        case Strip::Added:
+            break;
     }
     const int published = video ? number : number + 1;
     QFile file(working);
@@ -81,15 +88,18 @@ void ImageOverlay::publishCameraImage(CameraKind kind, int number, int& minuteCo
     // Copy failures are not reported: the next capture tries again.
     replaceFile(dir + QStringLiteral("IPcam") + QString::number(published) + QStringLiteral(".jpg"),
                 picture);
-    const bool archive = video ? p_.config.ipVideoArchive : p_.config.cameraArchive;
+    const bool archive =
+        video ? p_.settings.CBalmacenar.checked : p_.settings.CBalmacenarPI.checked;
     const int interval = video ? p_.config.ipVideoIntervalMinutes : p_.config.cameraIntervalMinutes;
     if (archive && minuteCounter == interval) {
         replaceFile(p_.config.capturesDirectory + datedCaptureName(published, p_.clock.now()),
                     picture);
-        if (!video) {
-            minuteCounter = 0;
-        }
     }
+    // Also once past it: a minute missed must not end the dated copies for the rest of the run.
+    if (!video && archive && minuteCounter >= interval) {
+        minuteCounter = 0;
+    }
+    return true;
 }
 
 QString ImageOverlay::testCaptionLine() const {

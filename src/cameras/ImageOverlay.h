@@ -38,15 +38,18 @@ class ImageOverlay {
 
     explicit ImageOverlay(Deps deps) : p_(std::move(deps)) {}
 
-    // False when the input could not be read (said in the messages list) or the result not
-    // written (the general error report); the output is then untouched.
-    bool appendTextStrip(const QString& input, const QString& output, const QString& text);
+    // Not a JPEG is said in the messages list; not written, through the general error report.
+    // The output is untouched unless the strip was added.
+    enum class Strip { Added, NotJpeg, NotWritten };
+    Strip appendTextStrip(const QString& input, const QString& output, const QString& text);
     // Line 1 above line 2, in place.
-    bool stampCameraImage(const QString& file);
+    Strip stampCameraImage(const QString& file);
     // Stamps the kind's working file, publishes it under the camera's fixed name and, when the
     // minute counter has reached the accumulation interval, under a dated name in the captures
     // directory. A single-board camera's dated copy resets the counter.
-    void publishCameraImage(CameraKind kind, int number, int& minuteCounter);
+    // False only when the stamped picture could not be written (said through the general error
+    // report, which ends the capture tick).
+    bool publishCameraImage(CameraKind kind, int number, int& minuteCounter);
 
     QString bannerLine1() const;
     QString bannerLine2() const;

@@ -14,7 +14,7 @@ IpVideoCapture::IpVideoCapture(Deps deps)
 }
 
 void IpVideoCapture::startMinute() {
-    if (!p_.config.ipVideoCapture) {
+    if (!p_.settings.CBCapturarIPcam.checked) {
         return;
     }
     if (k_ == 0) {
@@ -64,7 +64,7 @@ void IpVideoCapture::afterChannelRead(int channel) {
         return;
     }
     shown.text = QString::number(channel);
-    if (k_ < 1 || k_ > 4 || !p_.config.ipVideoChannels[k_ - 1]) {
+    if (k_ < 1 || k_ > 4 || !channelBox(k_).checked) {
         ++k_;
         endTickWhenCycleDone();
         return;
@@ -87,7 +87,9 @@ void IpVideoCapture::afterCapture(bool ok) {
         box.colour = colours::maroon;
         return;
     }
-    p_.overlay.publishCameraImage(ImageOverlay::CameraKind::IpVideo, k_, minutes_);
+    if (!p_.overlay.publishCameraImage(ImageOverlay::CameraKind::IpVideo, k_, minutes_)) {
+        return;  // the error report ended the tick: the channel is tried again
+    }
     box.colour = colours::buttonFace;
     ++k_;
     endTickWhenCycleDone();
@@ -100,7 +102,8 @@ void IpVideoCapture::endTickWhenCycleDone() {
     }
     k_ = 0;
     timer_.stop();
-    if (minutes_ == p_.config.ipVideoIntervalMinutes) {
+    // Also once past it: a minute missed must not end the dated copies for the rest of the run.
+    if (minutes_ >= p_.config.ipVideoIntervalMinutes) {
         minutes_ = 0;
     }
     for (int channel = 1; channel <= 4; ++channel) {

@@ -1,13 +1,26 @@
 #include "cameras/NetworkHttpClient.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QUrl>
+#include <memory>
 
 #include "ui/TextFile.h"
 
 namespace zaq {
+namespace {
+// What the reply holds before the network thread waits for it to be read: the body is taken
+// as it comes, so a stream without end meets the cap instead of filling memory.
+constexpr qint64 kReadBuffer = 256 * 1024;
+}  // namespace
 
-void NetworkHttpClient::get(const HttpRequest& request, Done done) {
+// The body read so far, and whether it passed the cap.
+struct NetworkHttpClient::Body {
+    QByteArray bytes;
+    bool tooLarge = false;
+};
+
+HttpClient::Abort NetworkHttpClient::get(const HttpRequest& request, Done done) {
     QNetworkRequest http{QUrl(request.url)};
     http.setTransferTimeout(request.timeoutMs);
     http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -17,33 +30,66 @@ void NetworkHttpClient::get(const HttpRequest& request, Done done) {
         http.setRawHeader("Authorization", "Basic " + pair.toBase64());
     }
     QNetworkReply* reply = manager_.get(http);
+    reply->setReadBufferSize(kReadBuffer);
+    auto body = std::make_shared<Body>();
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
+        body->bytes += reply->readAll();
+        if (body->bytes.size() > kMaxHttpBodyBytes) {
+            body->tooLarge = true;
+            body->bytes.clear();
+            reply->abort();
+        }
+    });
     // Tied to the manager: a reply still open when the client goes is dropped with it.
     QObject::connect(reply, &QNetworkReply::finished, &manager_,
-                     [reply, request, done = std::move(done)] {
+                     [reply, body, request, done = std::move(done)] {
                          reply->deleteLater();
-                         done(finish(reply, request));
+                         if (reply->isOpen()) {
+                             body->bytes += reply->readAll();
+                         }
+                         done(finish(reply, *body, request));
                      });
+    return [open = QPointer<QNetworkReply>(reply)] {
+        if (open && open->isRunning()) {
+            open->abort();
+        }
+    };
 }
 
-HttpResult NetworkHttpClient::finish(QNetworkReply* reply, const HttpRequest& request) {
+namespace {
+// The errors Qt makes of an HTTP status (4xx and 5xx): the server answered with an error page.
+bool isStatusError(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code > 200 && code < 300) || (code > 400 && code < 500);
+}
+}  // namespace
+
+HttpResult NetworkHttpClient::finish(QNetworkReply* reply, const Body& body,
+                                     const HttpRequest& request) {
     HttpResult result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() == QNetworkReply::HostNotFoundError) {
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::HostNotFoundError) {
         result.event = HttpResult::Event::InvalidHost;
     }
     if (status.toInt() == 401) {
         result.event = HttpResult::Event::AuthenticationNeeded;
     }
-    // An error page is still the server's answer; only a refusal of the credentials fails.
-    result.ok = status.isValid() ? status.toInt() != 401 : reply->error() == QNetworkReply::NoError;
+    result.ok = error == QNetworkReply::NoError ||
+                (status.isValid() && status.toInt() != 401 && isStatusError(error));
+    if (body.tooLarge) {
+        result.ok = false;
+        result.error = QStringLiteral("Respuesta de mas de %1 MB: no es una imagen")
+                           .arg(kMaxHttpBodyBytes / (1024 * 1024));
+        return result;
+    }
     if (!result.ok) {
         result.error = reply->errorString();
         return result;
     }
-    const QByteArray body = reply->readAll();
     if (request.bodyFile.isEmpty()) {
-        result.body = body;
-    } else if (!replaceFile(request.bodyFile, body)) {
+        result.body = body.bytes;
+    } else if (!replaceFile(request.bodyFile, body.bytes)) {
         result.ok = false;
         result.error = QStringLiteral("No se puede guardar ") + request.bodyFile;
     }

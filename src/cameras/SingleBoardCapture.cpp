@@ -15,7 +15,7 @@ SingleBoardCapture::SingleBoardCapture(Deps deps) : p_(deps), requests_(deps.htt
 }
 
 void SingleBoardCapture::startMinute() {
-    if (!p_.config.cameraCapture) {
+    if (!p_.settings.CBCapturarPI.checked) {
         return;
     }
     restart();
@@ -56,9 +56,10 @@ void SingleBoardCapture::TimerPicamTimer() {
     }
 }
 
-// Step 1: credentials only for a user name of more than three characters.
+// Step 1: the stored credentials only while the window's user name has more than three
+// characters.
 void SingleBoardCapture::prepareRequest() {
-    if (p_.config.cameraUser.size() > 3) {
+    if (p_.settings.EUserPI.text.size() > 3) {
         user_ = p_.config.cameraUser;
         password_ = p_.config.cameraPassword;
     } else {
@@ -97,7 +98,9 @@ void SingleBoardCapture::checkFile() {
 
 // The first camera is published as video channel 2, the second as channel 3.
 void SingleBoardCapture::publish() {
-    p_.overlay.publishCameraImage(ImageOverlay::CameraKind::SingleBoard, n_, minutes_);
+    if (!p_.overlay.publishCameraImage(ImageOverlay::CameraKind::SingleBoard, n_, minutes_)) {
+        return;  // the error report ended the tick
+    }
     if (n_ == 1) {
         n_ = 2;
         s_ = FirstRequest;

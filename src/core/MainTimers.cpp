@@ -63,7 +63,10 @@ void MainTimers::tick60s() {
     }
     p_.duties.updateExtremes();
     p_.duties.startCameraCycles();
-    p_.duties.writeBanner();
+    // An error report ends the tick, as an exception ended the event on the station PC.
+    if (!p_.duties.writeBanner()) {
+        return;
+    }
     p_.duties.writeChartImages();
     countDataFileMinutes();
 }

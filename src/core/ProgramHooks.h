@@ -18,7 +18,8 @@ class TimerDuties {
     // 60-second tick, in its order.
     virtual void updateExtremes() = 0;
     virtual void startCameraCycles() = 0;
-    virtual void writeBanner() = 0;
+    // False when an error report ended the tick.
+    virtual bool writeBanner() = 0;
     virtual void writeChartImages() = 0;
     virtual void writeMonthlyDataLine() = 0;
 };

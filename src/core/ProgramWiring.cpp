@@ -97,8 +97,8 @@ void ProgramWiring::refreshSummary() {
 bool ProgramWiring::automationConnected() const {
     return app_.weather.automationConnected();
 }
-void ProgramWiring::writeBanner() {
-    app_.banner.writeBanner(QStringLiteral("baner-b.jpg"));
+bool ProgramWiring::writeBanner() {
+    return app_.banner.writeBanner(QStringLiteral("baner-b.jpg"));
 }
 void ProgramWiring::writeChartImages() {
     app_.chartImages.writeChartImages();

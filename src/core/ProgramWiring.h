@@ -70,7 +70,7 @@ class ProgramWiring final : public LiveFollowUp,
     void showSunAltitude() override;
     void updateExtremes() override;
     void startCameraCycles() override;
-    void writeBanner() override;
+    bool writeBanner() override;
     void writeChartImages() override;
     void writeMonthlyDataLine() override;
     void settleLinkSpeed() override;

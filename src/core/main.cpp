@@ -45,7 +45,7 @@ struct Windows {
 
 int run(const zaq::CommandLine& args, const QString& programDirectory,
         const QString& registrationFailure, zaq::Prompter& prompter,
-        zaq::HeadlessPrompter* headless) {
+        zaq::HeadlessPrompter* headless, bool startedWithoutDisplay) {
     zaq::SystemClock clock;
     zaq::MessagesList* messages = nullptr;
     zaq::IcmpPinger pinger([&messages](const QString& why) {
@@ -77,6 +77,10 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     if (!registrationFailure.isEmpty()) {
         app.messages.addMessage(QStringLiteral("zaq.Weather sin registrar: ") +
                                 registrationFailure);
+    }
+    if (startedWithoutDisplay) {
+        app.messages.addMessage(QStringLiteral(
+            "Iniciado por un cliente de automatizacion sin pantalla: sin ventanas."));
     }
     // A program started for a client ends with its last client, as the signals end it.
     zaq::WeatherObject weatherObject(app.weather, app.messages,
@@ -193,24 +197,33 @@ int main(int argc, char** argv) {
     if (const auto ended = registerAsAsked(args, *programDirectory, argv[0], registrationFailure)) {
         return *ended;
     }
-    if (!args.headless && zaq::displayMissing()) {
+    // A program the bus starts for an INDI driver or a script on a headless observatory PC has
+    // no one to show windows to: it serves its clients without them.
+    const bool noDisplay = zaq::displayMissing();
+    const bool startedWithoutDisplay =
+        !args.headless && noDisplay && args.server == zaq::ServerSwitch::Automation;
+    if (!args.headless && noDisplay && !startedWithoutDisplay) {
         print(stderr, zaq::noDisplayText() + u'\n');
         return 2;
     }
     try {
-        if (args.headless) {
+        if (args.headless || startedWithoutDisplay) {
             // No display: the chart pictures are still drawn, off the screen.
             qputenv("QT_QPA_PLATFORM", "offscreen");
             QApplication application(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
             zaq::HeadlessPrompter prompter;
-            return run(args, *programDirectory, registrationFailure, prompter, &prompter);
+            return run(args, *programDirectory, registrationFailure, prompter, &prompter,
+                       startedWithoutDisplay);
         }
         QApplication application(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
+        // Closing a window, the summary included, never ends the program: presence would stop
+        // and the station would close the roof.
+        QApplication::setQuitOnLastWindowClosed(false);
         zaq::PrompterView prompter;
         try {
-            return run(args, *programDirectory, registrationFailure, prompter, nullptr);
+            return run(args, *programDirectory, registrationFailure, prompter, nullptr, false);
         } catch (const std::exception& error) {
             QMessageBox::critical(nullptr, QStringLiteral("ZAQ"),
                                   QString::fromLocal8Bit(error.what()));

@@ -106,15 +106,15 @@ QString Banner::nightSkyWord(int cloudX10, int cloudLimit, double rain) {
                : QStringLiteral(" Muy Nublado");
 }
 
-void Banner::writeBanner(const QString& templateName) {
+bool Banner::writeBanner(const QString& templateName) {
     const QString templatePath = p_.programDirectory + templateName;
     if (!QFile::exists(templatePath)) {
-        return;
+        return true;
     }
     const JpegPicture picture = readJpegFile(templatePath);
     if (!picture.ok()) {
         p_.messages.addMessage(QStringLiteral(" baner-b.jpg formato invalido"));
-        return;
+        return true;
     }
     QImage image = picture.image.convertToFormat(QImage::Format_RGB32);
     drawLines(image);
@@ -123,7 +123,7 @@ void Banner::writeBanner(const QString& templateName) {
     QString error;
     if (!writeJpegFile(working, image, kBannerQuality, &error)) {
         p_.prompter.reportError(error);
-        return;
+        return false;
     }
     // The published banner is replaced whole, so the upload never takes half a picture.
     QFile written(working);
@@ -132,6 +132,7 @@ void Banner::writeBanner(const QString& templateName) {
     }
     written.close();
     QFile::remove(working);
+    return true;
 }
 
 void Banner::drawLines(QImage& image) {

@@ -36,7 +36,9 @@ class Banner {
 
     explicit Banner(Deps deps) : p_(std::move(deps)) {}
 
-    void writeBanner(const QString& templateName);
+    // False only when the picture could not be written, said through the general error report,
+    // which ends the event being handled.
+    bool writeBanner(const QString& templateName);
 
     // " Despejado", " Nubes", " Muy Nublado" or " Llueve"; empty before the first banner.
     const QString& skyWord() const { return skyWord_; }

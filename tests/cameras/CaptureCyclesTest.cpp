@@ -38,6 +38,7 @@ struct VideoRun : ::testing::Test {
         c.ipVideoIntervalMinutes = 2;
         c.capturesDirectory = t.dirPath("capturas/");
         QDir().mkpath(c.capturesDirectory);
+        t.app.pcSettings.fillFields();  // the window's boxes are what count
     }
     // One tick whose channel read gets `answer`.
     void tick(const QByteArray& answer) {
@@ -86,7 +87,8 @@ TEST_F(VideoRun, OneCheckedChannelTakesFiveTicks) {
 
 // An answer without an eleventh digit, a failed capture: the cycle waits where it is.
 TEST_F(VideoRun, AnUnreadableChannelOrFailedCaptureHoldsTheCycle) {
-    t.app.config.ipVideoChannels = {true, false, false, false};
+    f.CBipvideo1.checked = true;
+    f.CBipvideo3.checked = false;
     video.startMinute();
     for (const QByteArray& answer : {QByteArray("Channel=0"), QByteArray("Channel = x")}) {
         tick(answer);
@@ -111,8 +113,8 @@ TEST_F(VideoRun, AnUnreadableChannelOrFailedCaptureHoldsTheCycle) {
     EXPECT_EQ(video.minuteCounter(), 2);
 }
 
-// The interval reached: every picture of that cycle dated, then the counter starts again. A
-// number below the counter suspends the dated copies until the counter is reset.
+// The interval reached: every picture of that cycle dated, then the counter starts again; also
+// when the counter has passed a number set below it, so the dated copies go on.
 TEST_F(VideoRun, DatedCopiesFollowTheMinuteCounter) {
     const auto fullCycle = [&] {
         tick(channelAnswer(3));
@@ -135,13 +137,16 @@ TEST_F(VideoRun, DatedCopiesFollowTheMinuteCounter) {
     QFile::remove(t.dirPath("capturas/c3_2024-6-1-9-5-7.jpg"));
     fullCycle();
     EXPECT_TRUE(dated().isEmpty());
-    EXPECT_EQ(video.minuteCounter(), 2) << "past the interval: never equal, never reset";
+    EXPECT_EQ(video.minuteCounter(), 0) << "past the interval: reset all the same";
+    video.startMinute();
+    fullCycle();
+    EXPECT_EQ(dated(), QStringList{"c3_2024-6-1-9-5-7.jpg"});
 }
 
 // "Test" starts again at channel 1 mid-cycle, whether capturing is on or not; a reply still
 // open from before is not heard.
 TEST_F(VideoRun, TestRestartsAtChannelOne) {
-    t.app.config.ipVideoCapture = false;
+    f.CBCapturarIPcam.checked = false;  // unticked, not yet saved
     video.startMinute();
     EXPECT_FALSE(video.timerActive());
     video.BcamaraIPClick();
@@ -151,6 +156,7 @@ TEST_F(VideoRun, TestRestartsAtChannelOne) {
     ASSERT_EQ(video.cycleIndex(), 3);
     video.BcamaraIPClick();
     EXPECT_EQ(f.LStatusIPcam.text, "- -");
+    EXPECT_EQ(t.http.aborted, 1) << "the open request is ended";
     t.http.answer(cameraPicture());
     EXPECT_EQ(video.cycleIndex(), 1);
     EXPECT_FALSE(QFile::exists(t.dirPath("IPcam3.jpg")));
@@ -170,6 +176,7 @@ struct SingleBoardRun : ::testing::Test {
         c.capturesDirectory = t.dirPath("capturas/");
         QDir().mkpath(c.capturesDirectory);
         t.clock.set(QDateTime(QDate(2024, 6, 1), QTime(9, 5, 7)));
+        t.app.pcSettings.fillFields();
     }
     // The two requests of a camera answered with `picture`, then the file checked.
     void fetchAndCheck(const QByteArray& picture) {
@@ -236,7 +243,7 @@ TEST_F(SingleBoardRun, FailuresAndCredentials) {
     EXPECT_FALSE(QFile::exists(t.dirPath("IPcam2.jpg")));
 
     TestContext fresh;
-    fresh.app.config.cameraUser = "pi";
+    fresh.app.settingsForm.EUserPI.text = "pi";  // typed, not yet saved
     fresh.app.singleBoard.BpiClick();
     fresh.app.singleBoard.TimerPicamTimer();
     EXPECT_TRUE(fresh.http.open.front().request.user.isEmpty());

@@ -17,18 +17,25 @@ namespace zaq::test {
 namespace {
 
 // A camera on loopback: it answers every request with `answer` (nothing at all when empty) and
-// keeps the request it read.
+// keeps the request it read; then it closes, keeps the connection open, or streams without end.
 class FakeCamera : public QObject {
   public:
-    explicit FakeCamera(QByteArray answer) : answer_(std::move(answer)) {
+    enum class After { Close, Stall, Stream };
+    explicit FakeCamera(QByteArray answer, After after = After::Close)
+        : answer_(std::move(answer)), after_(after) {
         server_.listen(QHostAddress::LocalHost);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             QTcpSocket* peer = server_.nextPendingConnection();
             connect(peer, &QTcpSocket::readyRead, this, [this, peer] {
                 request += peer->readAll();
-                if (request.contains("\r\n\r\n") && !answer_.isEmpty()) {
-                    peer->write(answer_);
+                if (!request.contains("\r\n\r\n") || answer_.isEmpty()) {
+                    return;
+                }
+                peer->write(answer_);
+                if (after_ == After::Close) {
                     peer->disconnectFromHost();
+                } else if (after_ == After::Stream) {
+                    stream(peer);
                 }
             });
         });
@@ -37,9 +44,21 @@ class FakeCamera : public QObject {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
     }
     QByteArray request;
+    qint64 streamed = 0;
 
   private:
+    // A megabyte whenever the last one has gone, until the client hangs up.
+    void stream(QTcpSocket* peer) {
+        connect(peer, &QTcpSocket::bytesWritten, this, [this, peer] {
+            if (peer->bytesToWrite() == 0 && peer->state() == QAbstractSocket::ConnectedState) {
+                peer->write(QByteArray(1 << 20, 'M'));
+                streamed += 1 << 20;
+            }
+        });
+    }
+
     QByteArray answer_;
+    After after_;
     QTcpServer server_;
 };
 
@@ -64,16 +83,18 @@ struct Case {
     QByteArray answer;
     bool ok;
     QString said;
+    FakeCamera::After after = FakeCamera::After::Close;
 };
 
 class HttpClientTest : public ::testing::TestWithParam<Case> {};
 
-// The status code is not examined, except a server asking for credentials; silence ends at the
-// time-out.
+// The status code is not examined, except a server asking for credentials (an error page is
+// never published as a picture); silence ends at the time-out; an error after the status line
+// (a body cut short, a stall) fails, and so does a body past the cap.
 TEST_P(HttpClientTest, AnswersAndFailures) {
     TestContext t;
     NetworkHttpClient client;
-    FakeCamera camera(GetParam().answer);
+    FakeCamera camera(GetParam().answer, GetParam().after);
     QElapsedTimer took;
     took.start();
     const HttpResult r = fetch(client, {camera.url("/GetChannel.cgi"), 300, "", "", ""});
@@ -88,14 +109,47 @@ TEST_P(HttpClientTest, AnswersAndFailures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, HttpClientTest,
-    ::testing::Values(Case{"Ok", response("200 OK", "Channel = 2"), true, ""},
-                      Case{"ErrorPage", response("404 Not Found", "<html>no</html>"), true, ""},
-                      Case{"Unauthorized",
-                           response("401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"",
-                                    "no"),
-                           false, "AutentNeed"},
-                      Case{"Silent", "", false, ""}),
+    ::testing::Values(
+        Case{"Ok", response("200 OK", "Channel = 2"), true, ""},
+        Case{"ErrorPage", response("404 Not Found", "<html>no</html>"), true, ""},
+        Case{"Unauthorized",
+             response("401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"cam\"", "no"), false,
+             "AutentNeed"},
+        Case{"Silent", "", false, ""},
+        Case{"CutShort", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + QByteArray(1000, 'J'),
+             false, ""},
+        Case{"StallAfterHeaders",
+             "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + QByteArray(1000, 'J'), false, "",
+             FakeCamera::After::Stall},
+        Case{"Endless", "HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace\r\n\r\n", false,
+             "", FakeCamera::After::Stream}),
     [](const auto& info) { return info.param.name; });
+
+// A stream without end is cut at the cap, and an abort ends a request still open.
+TEST(HttpClientLimitTest, AnEndlessBodyStopsAtTheCapAndAnAbortEndsARequest) {
+    NetworkHttpClient client;
+    FakeCamera endless("HTTP/1.1 200 OK\r\n\r\n", FakeCamera::After::Stream);
+    const HttpResult r = fetch(client, {endless.url("/video.mjpg"), 3000, "", "", ""});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Respuesta de mas de 8 MB: no es una imagen");
+    EXPECT_LT(endless.streamed, 3 * kMaxHttpBodyBytes);
+
+    FakeCamera silent("");
+    std::optional<HttpResult> result;
+    const HttpClient::Abort abort = client.get({silent.url("/GetChannel.cgi"), 3000, "", "", ""},
+                                               [&](const HttpResult& done) { result = done; });
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    abort();
+    while (!result && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(result.has_value()) << "the abort completes the request at once";
+    EXPECT_FALSE(result->ok);
+}
 
 // Basic credentials go with the request; the body replaces the named file whole.
 TEST(HttpClientFileTest, CredentialsAndTheBodyInAFile) {

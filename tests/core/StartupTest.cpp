@@ -174,6 +174,15 @@ TEST(MinuteTickTest, RaisesTheMinuteFlagAndRunsItsDutiesInOrder) {
                 ElementsAre("extremes", "cameras", "banner", "charts", "monthly"));
 }
 
+// A banner that cannot be written is said through the general error report, which ends the tick.
+TEST(MinuteTickTest, AnErrorReportEndsTheTick) {
+    TestContext t;
+    RecordedTimers recorded(t.app);
+    recorded.duties.bannerWritten = false;
+    recorded.timers.tick60s();
+    EXPECT_THAT(recorded.duties.calls, ElementsAre("extremes", "cameras", "banner"));
+}
+
 TEST(MinuteTickTest, TheMonthlyFileFollowsCadaMinuto) {
     TestContext t;
     RecordedTimers recorded(t.app);

@@ -8,7 +8,10 @@ SessionBus::SessionBus(const QString& dir, const QProcessEnvironment& extra)
     : environment_(QProcessEnvironment::systemEnvironment()) {
     environment_.insert("XDG_CONFIG_HOME", dir + "/config");
     environment_.insert("XDG_DATA_HOME", dir + "/data");
-    environment_.insert("QT_QPA_PLATFORM", "offscreen");
+    // Like a headless observatory PC: a program the bus starts has no display.
+    for (const char* display : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment_.remove(display);
+    }
     environment_.insert(extra);
     runner_.setProcessEnvironment(environment_);
     // The shell prints the bus address and waits on its input: closing it ends the bus.

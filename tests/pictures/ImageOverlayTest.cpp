@@ -34,7 +34,7 @@ TEST(ImageOverlayTest, TwoStripsUnderThePictureWithTheirTypeSizes) {
     camera.fill(QColor(90, 60, 30));
     const QString file = t.dirPath("picam.jpg");
     ASSERT_TRUE(writeJpegFile(file, camera, 90));
-    ASSERT_TRUE(t.app.overlay.stampCameraImage(file));
+    ASSERT_EQ(t.app.overlay.stampCameraImage(file), ImageOverlay::Strip::Added);
     const QImage stamped = readJpegFile(file).image;
     ASSERT_EQ(stamped.size(), QSize(520, 434));
     const int small = textRows(stamped, 390);
@@ -95,7 +95,7 @@ TEST(ImageOverlayTest, PublishingGivesTheFixedAndDatedNamesByCameraKind) {
     t.clock.set(QDateTime(QDate(2024, 6, 1), QTime(9, 5, 7)));
     t.app.config.capturesDirectory = t.dirPath("capturas/");
     QDir().mkpath(t.app.config.capturesDirectory);
-    t.app.config.ipVideoArchive = t.app.config.cameraArchive = true;
+    t.app.settingsForm.CBalmacenar.checked = t.app.settingsForm.CBalmacenarPI.checked = true;
     t.app.config.ipVideoIntervalMinutes = 10;
     t.app.config.cameraIntervalMinutes = 5;
     QImage picture(200, 150, QImage::Format_RGB32);
@@ -140,7 +140,8 @@ TEST(ImageOverlayTest, AnUnreadablePictureIsSaidAndTheOutputUntouched) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("<html>");
     bad.close();
-    EXPECT_FALSE(t.app.overlay.appendTextStrip(input, t.dirPath("out.jpg"), "texto"));
+    EXPECT_EQ(t.app.overlay.appendTextStrip(input, t.dirPath("out.jpg"), "texto"),
+              ImageOverlay::Strip::NotJpeg);
     EXPECT_THAT(t.lines(), Contains(input + " formato invalido."));
     EXPECT_FALSE(QFile::exists(t.dirPath("out.jpg")));
 }

@@ -97,10 +97,12 @@ struct FakeHttpClient : HttpClient {
     std::deque<Open> open;
     QStringList urls;
 
-    void get(const HttpRequest& request, Done done) override {
+    Abort get(const HttpRequest& request, Done done) override {
         urls << request.url;
         open.push_back({request, std::move(done)});
+        return [this] { ++aborted; };
     }
+    int aborted = 0;
     // The server's answer: the body goes to the request's file, or back in the result.
     void answer(const QByteArray& body) {
         Open next = take();

@@ -66,7 +66,11 @@ struct RecordingDuties : TimerDuties {
     void showSunAltitude() override { calls.push_back("sun"); }
     void updateExtremes() override { calls.push_back("extremes"); }
     void startCameraCycles() override { calls.push_back("cameras"); }
-    void writeBanner() override { calls.push_back("banner"); }
+    bool writeBanner() override {
+        calls.push_back("banner");
+        return bannerWritten;
+    }
+    bool bannerWritten = true;
     void writeChartImages() override { calls.push_back("charts"); }
     void writeMonthlyDataLine() override { calls.push_back("monthly"); }
     void settleLinkSpeed() override { calls.push_back("speed"); }
