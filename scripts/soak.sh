@@ -8,8 +8,9 @@
 # written; the pump's lateness comes from the status lines (headless only). At random moments
 # each file rewritten whole is read and checked whole. Fails when memory grows by more than 2 MB
 # after the first 10 minutes, the floor of descriptors or threads in the run's last sixth is
-# above that of its second sixth, the pump is late by more than 200 ms, an Alpaca verdict goes
-# unanswered, or a file is found cut short. The work files stay in build/soak-*.
+# above that of a sixth taken after the first minute's pictures and cameras, the pump is late by
+# more than 200 ms, an Alpaca verdict goes unanswered, or a file is found cut short. The work
+# files stay in build/soak-*.
 set -euo pipefail
 shopt -s extglob
 cd "$(dirname "$0")/.."
@@ -225,10 +226,13 @@ if ((rss_growth > 2048)); then
   echo "FAIL: resident memory grew by $rss_growth kB after the first 10 minutes"; fail=1
 fi
 # Descriptors and threads come and go with each camera request, and Qt starts its network
-# threads at the first: the floor of the run's last sixth must not be above that of its second.
-sixth=$((n / 6))
+# threads at the first: the floors are compared from the first minute's pictures and cameras on
+# (two minutes in, or as late as a short run allows), a sixth of the run against its last sixth.
+sixth=$(((n + 5) / 6))
+settled=$((n - 2 * sixth + 1 < 13 ? n - 2 * sixth + 1 : 13))
+settled=$((settled < 1 ? 1 : settled))
 for c in 3:descriptors 4:threads; do
-  early=$(floor "${c%%:*}" $((sixth + 1)) $((2 * sixth)))
+  early=$(floor "${c%%:*}" "$settled" $((settled + sixth - 1)))
   late_floor=$(floor "${c%%:*}" $((n - sixth + 1)) "$n")
   if ((late_floor > early)); then
     echo "FAIL: the ${c#*:} rose from $early to $late_floor"; fail=1

@@ -24,6 +24,7 @@
 #include "core/MainWindow.h"
 #include "core/QuitSignals.h"
 #include "core/WindowConstruction.h"
+#include "core/WindowedApplication.h"
 #include "graphs/ChartPicturesView.h"
 #include "graphs/GraphsWindow.h"
 #include "settings/MessagesWindow.h"
@@ -218,9 +219,7 @@ int main(int argc, char** argv) {
         }
         QApplication application(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
-        // Closing a window, the summary included, never ends the program: presence would stop
-        // and the station would close the roof.
-        QApplication::setQuitOnLastWindowClosed(false);
+        zaq::applyWindowedApplicationRules();
         zaq::PrompterView prompter;
         try {
             return run(args, *programDirectory, registrationFailure, prompter, nullptr, false);

@@ -144,6 +144,12 @@ TEST(ImageOverlayTest, AnUnreadablePictureIsSaidAndTheOutputUntouched) {
               ImageOverlay::Strip::NotJpeg);
     EXPECT_THAT(t.lines(), Contains(input + " formato invalido."));
     EXPECT_FALSE(QFile::exists(t.dirPath("out.jpg")));
+    // A camera's error page saved as its picture is never published under the camera's name,
+    // and the capture goes on (no error report).
+    int minutes = 0;
+    EXPECT_TRUE(t.app.overlay.publishCameraImage(ImageOverlay::CameraKind::IpVideo, 1, minutes));
+    EXPECT_FALSE(QFile::exists(t.dirPath("IPcam1.jpg")));
+    EXPECT_TRUE(t.prompter.errors.isEmpty());
 }
 
 TEST(ImageOverlayTest, TheDatedNameHasNoLeadingZeros) {

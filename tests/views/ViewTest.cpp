@@ -8,9 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/MainWindow.h"
 #include "core/WindowConstruction.h"
+#include "core/WindowedApplication.h"
 #include "settings/MessagesWindow.h"
 #include "settings/SettingsWindow.h"
 #include "support/StationText.h"
@@ -180,6 +183,26 @@ TEST_F(ViewTest, MainWindowBeforeAndAfterLiveMessagesFitsALaptopScreen) {
 
 // The summary shows the main window's texts as displayed, the sky word once a banner has chosen
 // one, and closing it brings the main window back.
+// The windows as the program shows them, in a running loop: the window system closes the
+// summary while the main window is hidden, and the program goes on with the main window back.
+TEST_F(ViewTest, ClosingTheSummaryNeverEndsTheProgram) {
+    applyWindowedApplicationRules();
+    MainWindow main(t.app);
+    SummaryWindow summary(t.app.summaryForm, t.app.summaryActions);
+    main.refresh();
+    t.app.actions.BCartelClick();
+    main.refresh();
+    summary.refresh();
+    ASSERT_FALSE(main.isVisible());
+    ASSERT_TRUE(summary.isVisible());
+    QTimer::singleShot(300, [&] { summary.windowHandle()->close(); });
+    QTimer::singleShot(1500, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7) << "the loop ended when the summary closed";
+    EXPECT_FALSE(summary.isVisible());
+    EXPECT_TRUE(main.isVisible());
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
 TEST_F(ViewTest, SummaryWindowBeforeAndAfterDataAndItsCloseBox) {
     SummaryWindow window(t.app.summaryForm, t.app.summaryActions);
     t.app.actions.BCartelClick();
