@@ -13,8 +13,8 @@ constexpr uint32_t kPollMs = 1000;
 }  // namespace
 
 ZaqRoofDriver::ZaqRoofDriver() {
-    setVersion(1, 0);
-    SetDomeCapability(DOME_CAN_PARK | DOME_HAS_SHUTTER);
+    setVersion(1, 1);
+    SetDomeCapability(DOME_CAN_ABORT | DOME_CAN_PARK);
     setDomeConnection(CONNECTION_NONE);
 }
 
@@ -22,6 +22,7 @@ bool ZaqRoofDriver::initProperties() {
     INDI::Dome::initProperties();
     SetParkDataType(PARK_NONE);
     setDefaultPollingPeriod(kPollMs);
+    addPollPeriodControl();
     addDebugControl();
     return true;
 }
@@ -48,29 +49,52 @@ void ZaqRoofDriver::TimerHit() {
 void ZaqRoofDriver::showRoof() {
     const ZaqSnapshot snapshot = bus_.read();
     const RoofView roof = roofView(snapshot.reached ? snapshot.roofState : QString());
-    switch (roof.shutter) {
-        case RoofView::Shutter::Opened:
-            setShutterState(SHUTTER_OPENED);
-            break;
-        case RoofView::Shutter::Closed:
-            setShutterState(SHUTTER_CLOSED);
-            break;
-        case RoofView::Shutter::Moving:
-            setShutterState(SHUTTER_MOVING);
-            break;
-        case RoofView::Shutter::Unknown:
-            setShutterState(SHUTTER_UNKNOWN);
-            return;
-    }
-    if (roof.moving) {
+    if (roof.shutter == RoofView::Shutter::Unknown) {
+        showUnknown();
         return;
     }
-    if (isParked() != roof.parked || ParkSP.s == IPS_BUSY) {
+    if (roof.moving) {
+        showMoving(!roof.parked);
+        return;
+    }
+    if (DomeMotionSP.s == IPS_BUSY) {
+        IUResetSwitch(&DomeMotionSP);
+        DomeMotionSP.s = IPS_IDLE;
+        IDSetSwitch(&DomeMotionSP, nullptr);
+    }
+    if (isParked() != roof.parked || ParkSP.s == IPS_BUSY || ParkSP.s == IPS_IDLE ||
+        unknownShown_) {
+        unknownShown_ = false;
         SetParked(roof.parked);
     }
 }
 
+// The switches of the way it moves, both busy: Ekos says what the roof does.
+void ZaqRoofDriver::showMoving(bool opening) {
+    IUResetSwitch(&DomeMotionSP);
+    DomeMotionS[opening ? DOME_CW : DOME_CCW].s = ISS_ON;
+    DomeMotionSP.s = IPS_BUSY;
+    IDSetSwitch(&DomeMotionSP, nullptr);
+    IUResetSwitch(&ParkSP);
+    ParkS[opening ? 1 : 0].s = ISS_ON;
+    ParkSP.s = IPS_BUSY;
+    IDSetSwitch(&ParkSP, nullptr);
+}
+
+// The program cannot be reached or does not know: never "parked and Ok".
+void ZaqRoofDriver::showUnknown() {
+    if (!unknownShown_) {
+        unknownShown_ = true;
+        ParkSP.s = IPS_ALERT;
+        IDSetSwitch(&ParkSP, "Estado del techo desconocido: ZAQ no responde.");
+    }
+}
+
 IPState ZaqRoofDriver::order(bool open) {
+    if (!open && isLocked()) {
+        LOG_ERROR("No se cierra el techo: la montura no esta aparcada (MOUNT_POLICY).");
+        return IPS_ALERT;
+    }
     const QString refusal = open ? bus_.openRoof() : bus_.closeRoof();
     if (!refusal.isEmpty()) {
         LOGF_ERROR("%s", refusal.toUtf8().constData());
@@ -80,8 +104,17 @@ IPState ZaqRoofDriver::order(bool open) {
     return IPS_BUSY;
 }
 
-IPState ZaqRoofDriver::ControlShutter(ShutterOperation operation) {
-    return order(operation == SHUTTER_OPEN);
+// Ekos's Motion buttons: clockwise opens, counter-clockwise closes; the roof cannot be stopped.
+IPState ZaqRoofDriver::Move(DomeDirection dir, DomeMotionCommand operation) {
+    if (operation == MOTION_STOP) {
+        LOG_ERROR("La estacion no tiene orden de parada: el techo termina su movimiento.");
+        return IPS_ALERT;
+    }
+    return order(dir == DOME_CW);
+}
+bool ZaqRoofDriver::Abort() {
+    LOG_ERROR("La estacion no tiene orden de parada: el techo termina su movimiento.");
+    return false;
 }
 IPState ZaqRoofDriver::Park() {
     return order(false);

@@ -6,9 +6,10 @@
 
 namespace zaq::indi {
 
-// "ZAQ Roof": the roll-off roof as an INDI dome with a shutter and parking (park = closed,
-// unpark = open). Orders go through the program, which refuses them as it refuses every network
-// client: the refusal is the property's Alert and the driver's message.
+// "ZAQ Roof": the roll-off roof on INDI's roll-off convention: park = closed, unpark = open,
+// motion clockwise = open and counter-clockwise = close. Orders go through the program, which
+// refuses them as it refuses every network client: the refusal is the property's Alert and the
+// driver's message. Every way of closing honours the mount policy; the station has no stop order.
 class ZaqRoofDriver final : public INDI::Dome {
   public:
     ZaqRoofDriver();
@@ -21,15 +22,19 @@ class ZaqRoofDriver final : public INDI::Dome {
     bool Connect() override { return true; }
     bool Disconnect() override { return true; }
     void TimerHit() override;
-    IPState ControlShutter(ShutterOperation operation) override;
+    IPState Move(DomeDirection dir, DomeMotionCommand operation) override;
+    bool Abort() override;
     IPState Park() override;
     IPState UnPark() override;
 
   private:
     IPState order(bool open);
     void showRoof();
+    void showMoving(bool opening);
+    void showUnknown();
 
     ZaqBusClient bus_;
+    bool unknownShown_ = false;
 };
 
 }  // namespace zaq::indi

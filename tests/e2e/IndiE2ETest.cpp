@@ -30,7 +30,10 @@ class IndiServer {
         // and stop the server.
         server_.setStandardOutputFile(home + "/indiserver.log");
         server_.setStandardErrorFile(home + "/indiserver.log", QIODevice::Append);
-        server_.start("indiserver", {"-p", port_, ZAQ_INDI_WEATHER, ZAQ_INDI_ROOF});
+        // Its own port and local socket: another indiserver on the machine (an observer's KStars,
+        // a parallel run) is no concern of this one.
+        server_.start("indiserver", {"-p", port_, "-u", home + "/indiserver.sock", "-r", "0",
+                                     ZAQ_INDI_WEATHER, ZAQ_INDI_ROOF});
         server_.waitForStarted();
         for (int i = 0; i < 50 && get("ZAQ Roof.CONNECTION.CONNECT").isEmpty(); ++i) {
             QThread::msleep(100);
@@ -89,7 +92,7 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     run.startSimulator(false,
                        "at 0s temperature 12.5\nat 0s humidity 60\nat 0s wind 13.9\n"
                        "at 0s direction 200\nat 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\n"
-                       "at 70s rain 50\n");
+                       "at 100s rain 50\n");
     run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
     run.setZaqEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
     run.startZaq(run.ttyLink());
@@ -108,33 +111,46 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     EXPECT_NEAR(indi.get(parameter + "WEATHER_CLOUD_COVER").toDouble(), 20, 1e-9);
     EXPECT_EQ(indi.get(parameter + "ZAQ_SAFE").toDouble(), 1);
 
-    // Unparked while permitted: "(X001)" to the station, then open.
-    ASSERT_TRUE(indi.set("ZAQ Roof.DOME_PARK.UNPARK=On"));
-    run.runFor(run.elapsed() + 20000, [&] {
-        return indi.get("ZAQ Roof.DOME_SHUTTER.SHUTTER_OPEN") == "On" &&
-               indi.get("ZAQ Roof.DOME_SHUTTER._STATE") == "Ok";
-    });
-    EXPECT_EQ(indi.get("ZAQ Roof.DOME_SHUTTER._STATE"), "Ok");
-    EXPECT_EQ(indi.get("ZAQ Roof.DOME_SHUTTER.SHUTTER_OPEN"), "On");
-    EXPECT_EQ(indi.get("ZAQ Roof.DOME_PARK.UNPARK"), "On");
     const auto received = [&](const char* command) {
         const auto r = run.received();
         return std::count_if(r.begin(), r.end(), [&](const auto& c) { return c.text == command; });
     };
+    const auto parkedAs = [&](const char* which) {
+        return indi.get(QString("ZAQ Roof.DOME_PARK.") + which) == "On" &&
+               indi.get("ZAQ Roof.DOME_PARK._STATE") == "Ok";
+    };
+    // Unparked while permitted: "(X001)" to the station, then open.
+    ASSERT_TRUE(indi.set("ZAQ Roof.DOME_PARK.UNPARK=On"));
+    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("UNPARK"); });
+    EXPECT_TRUE(parkedAs("UNPARK"));
     EXPECT_GE(received("(X001)"), 1);
+
+    // Ekos's Motion buttons on the roll-off convention: counter-clockwise closes, clockwise
+    // opens; the driver stays up (it once recursed until its stack overflowed).
+    ASSERT_TRUE(indi.set("ZAQ Roof.DOME_MOTION.DOME_CCW=On"));
+    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("PARK"); });
+    EXPECT_TRUE(parkedAs("PARK"));
+    EXPECT_GE(received("(X000)"), 1);
+    ASSERT_TRUE(indi.set("ZAQ Roof.DOME_MOTION.DOME_CW=On"));
+    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("UNPARK"); });
+    EXPECT_TRUE(parkedAs("UNPARK"));
+    EXPECT_GE(received("(X001)"), 2);
+    // The station has no stop order: an abort is refused with the reason.
+    ASSERT_TRUE(indi.set("ZAQ Roof.DOME_ABORT_MOTION.ABORT=On"));
+    run.runFor(run.elapsed() + 1000);
+    EXPECT_EQ(indi.get("ZAQ Roof.DOME_ABORT_MOTION._STATE"), "Alert");
 
     // Parked: closed again.
     ASSERT_TRUE(indi.set("ZAQ Roof.DOME_PARK.PARK=On"));
-    run.runFor(run.elapsed() + 20000,
-               [&] { return indi.get("ZAQ Roof.DOME_PARK._STATE") == "Ok"; });
-    EXPECT_EQ(indi.get("ZAQ Roof.DOME_PARK.PARK"), "On");
-    EXPECT_GE(received("(X000)"), 1);
+    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("PARK"); });
+    EXPECT_TRUE(parkedAs("PARK"));
+    EXPECT_GE(received("(X000)"), 2);
 
-    // Rain from the 70th second of the station, clear of the program's minute at the 60th:
+    // Rain from the 100th second of the station, clear of the program's minutes:
     // Alert within one update period (10 s).
-    run.runFor(90000, [&] { return indi.get(status) == "Alert"; });
+    run.runFor(120000, [&] { return indi.get(status) == "Alert"; });
     EXPECT_EQ(indi.get(status), "Alert");
-    EXPECT_LE(run.elapsed(), 70000 + 10000 + 2000) << "the rain's message and one update period";
+    EXPECT_LE(run.elapsed(), 100000 + 10000 + 2000) << "the rain's message and one update period";
     EXPECT_EQ(indi.get(parameter + "ZAQ_SAFE").toDouble(), 0);
 
     // Unparked in the rain: refused, the roof stays closed.
@@ -145,7 +161,7 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
                 HasSubstr("La apertura no es posible. Limites de seguridad superados."));
     run.runFor(run.elapsed() + 3000);
     EXPECT_EQ(indi.get("ZAQ Roof.DOME_PARK._STATE"), "Alert");
-    EXPECT_EQ(indi.get("ZAQ Roof.DOME_SHUTTER.SHUTTER_CLOSE"), "On");
+    EXPECT_EQ(indi.get("ZAQ Roof.DOME_PARK.PARK"), "On");
     EXPECT_EQ(received("(X001)"), opens);
     run.stop();
 }
