@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include "base/MessagesList.h"
+#include "ui/GuardedTcpServer.h"
 #include "ui/SocketErrorText.h"
 
 namespace zaq {
@@ -23,13 +24,26 @@ QList<QPair<QString, QString>> formItems(QString encoded) {
     return form.queryItems(QUrl::FullyDecoded);
 }
 
+// An Alpaca request is a line, a few headers and a short form: 64 KB is far past any of them.
+GuardedTcpServer::Limits guardLimits() {
+    GuardedTcpServer::Limits limits;
+    limits.maxConnections = 32;
+    limits.idleMs = 30000;
+    limits.maxBytesUnanswered = 64 * 1024;
+    limits.tooLargeAnswer =
+        "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    return limits;
+}
+
 }  // namespace
 
 AlpacaServer::AlpacaServer(WeatherService& weather, MessagesList& messages)
     : api_(weather), discovery_(this), messages_(messages) {}
 
 bool AlpacaServer::start(const QHostAddress& address, quint16 port) {
-    auto* tcp = new QTcpServer(this);
+    auto* tcp = new GuardedTcpServer(
+        QStringLiteral("Alpaca"), guardLimits(),
+        [this](const QString& line) { messages_.addMessage(line); }, this);
     if (!tcp->listen(address, port)) {
         messages_.addMessage(QStringLiteral("Alpaca: no es posible escuchar en ") +
                              where(address, port) + QStringLiteral(": ") +
@@ -66,6 +80,11 @@ bool AlpacaServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     const AlpacaApi::Reply reply = api_.handle(call);
     responder.write(reply.body, reply.contentType,
                     static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    // A client that reads until the connection closes is not left waiting.
+    if (request.value("Connection").compare("close", Qt::CaseInsensitive) == 0 ||
+        socket->property(GuardedTcpServer::kCloseAfterAnswer).toBool()) {
+        socket->disconnectFromHost();
+    }
     return true;
 }
 

@@ -20,7 +20,10 @@ QString addressText(const QHostAddress& address) {
 
 }  // namespace
 
-WeatherDisplayFeed::WeatherDisplayFeed(Deps deps) : d_(deps) {
+WeatherDisplayFeed::WeatherDisplayFeed(Deps deps)
+    : d_(deps),
+      server_(QStringLiteral("Weather Display"), {8, 0, 64 * 1024, 64, {}},
+              [this](const QString& line) { d_.messages.addMessage(line); }) {
     connect(&server_, &QTcpServer::newConnection, this, &WeatherDisplayFeed::onNewConnection);
 }
 

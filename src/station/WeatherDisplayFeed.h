@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "ui/GuardedTcpServer.h"
+
 namespace zaq {
 
 class Clock;
@@ -50,7 +52,8 @@ class WeatherDisplayFeed : public QObject {
     void closeServer();
 
     Deps d_;
-    QTcpServer server_;
+    // Any machine on the LAN reaches this port: a few connections, each sending little.
+    GuardedTcpServer server_;
     // In the order they connected: only the first one receives.
     std::vector<QTcpSocket*> clients_;
     bool wdConnected_ = false;

@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QUdpSocket>
+
+#include <QTcpSocket>
+#include <algorithm>
+#include <csignal>
+#include <memory>
 
 #include "E2eRun.h"
 #include "support/QtPrinters.h"
@@ -155,6 +161,78 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
     const auto commands = run.received();
     EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
                             [](const auto& c) { return c.text == "(X001)"; }));
+}
+
+// The LAN at its worst, against the usual 1024 descriptors: 2000 idle connections, then a
+// request that declares a body of 1 GB and streams it. The program stays up, keeps its own
+// files, and a well-behaved client is answered throughout.
+TEST(AlpacaE2ETest, HostilePeersNeitherKnockTheServerOverNorLockClientsOut) {
+    rlimit own{};
+    ::getrlimit(RLIMIT_NOFILE, &own);
+    own.rlim_cur = std::max<rlim_t>(own.rlim_cur, std::min<rlim_t>(own.rlim_max, 4096));
+    ::setrlimit(RLIMIT_NOFILE, &own);
+    const int flood = static_cast<int>(std::min<rlim_t>(2000, own.rlim_cur - 200));
+
+    E2eRun run;
+    run.startSimulator(false, "at 0s rain 0\n");
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    run.setZaqDescriptorLimit(1024);
+    run.startZaq(run.ttyLink(), true, {"--alpaca", "0"});
+    run.runFor(10000, [&] { return alpacaPort(run) != 0; });
+    const quint16 port = alpacaPort(run);
+    ASSERT_NE(port, 0);
+    const Curl curl(port);
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < flood; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    run.runFor(run.elapsed() + 3000);
+    qint64 worst = 0;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(curl.get("/api/v1/safetymonitor/0/issafe").status, 200) << "under the flood";
+        worst = std::max(worst, took.elapsed());
+        run.runFor(run.elapsed() + 200);
+    }
+
+    QTcpSocket body;
+    body.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(body.waitForConnected(3000));
+    body.write(
+        "PUT /api/v1/safetymonitor/0/connected HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 1073741824\r\n\r\n");
+    QByteArray answer;
+    qint64 sent = 0;
+    const QByteArray chunk(1 << 20, 'a');
+    while (sent < (qint64(1) << 30) && body.state() == QAbstractSocket::ConnectedState &&
+           answer.isEmpty()) {
+        sent += body.write(chunk);
+        body.waitForBytesWritten(200);
+        answer += body.readAll();
+    }
+    body.waitForReadyRead(2000);
+    answer += body.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(200).toStdString();
+    EXPECT_LT(sent, qint64(64) << 20) << "the server stopped reading long before 1 GB";
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(curl.get("/api/v1/safetymonitor/0/issafe").status, 200) << "after the body";
+    worst = std::max(worst, took.elapsed());
+    std::printf("issafe under %d idle connections and a 1 GB body: worst %lld ms\n", flood,
+                static_cast<long long>(worst));
+    idle.clear();
+    run.runFor(run.elapsed() + 2000);
+    EXPECT_EQ(run.outputCount("Alpaca: 32 conexiones abiertas, se cierra la mas inactiva."), 1)
+        << "said once a minute at most";
+    for (const auto& line : run.output()) {
+        EXPECT_FALSE(line.text.contains("no accesible")) << line.text.toStdString();
+    }
+    EXPECT_GE(run.signalZaq(SIGTERM, 5000), 0) << "zaq had ended by itself";
 }
 
 }  // namespace

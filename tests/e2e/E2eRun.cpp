@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+
 #include <csignal>
 #include <cstdio>
 
@@ -114,6 +116,13 @@ void E2eRun::startZaq(const QString& serialDevice, bool headless, const QStringL
     if (headless) {
         args.prepend("--headless");
     }
+    zaq_.setChildProcessModifier([limit = descriptorLimit_] {
+        rlimit descriptors{};
+        if (limit > 0 && ::getrlimit(RLIMIT_NOFILE, &descriptors) == 0) {
+            descriptors.rlim_cur = static_cast<rlim_t>(limit);
+            ::setrlimit(RLIMIT_NOFILE, &descriptors);
+        }
+    });
     zaq_.start(ZAQ_PROGRAM, args + options);
     zaq_.waitForStarted();
     clock_.restart();

@@ -44,6 +44,8 @@ class E2eRun {
     void setZaqEnvironment(const QString& name, const QString& value) {
         zaqEnvironment_.insert(name, value);
     }
+    // The usual soft limit of open descriptors, for the next start of zaq (0: the test's own).
+    void setZaqDescriptorLimit(int limit) { descriptorLimit_ = limit; }
     // With windows (on the offscreen platform) when `headless` is false.
     void startZaq(const QString& serialDevice, bool headless = true,
                   const QStringList& options = {});
@@ -76,6 +78,7 @@ class E2eRun {
     QProcess zaq_;
     QElapsedTimer clock_;
     QProcessEnvironment zaqEnvironment_;
+    int descriptorLimit_ = 0;
     QByteArray zaqPartial_;
     QByteArray simPartial_;
     std::vector<Line> output_;
