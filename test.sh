@@ -13,7 +13,10 @@ export QT_QPA_PLATFORM=offscreen
 # The benchmarks are figures, not tests: scripts/bench.sh builds them.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAQ_BENCH=OFF >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The long end-to-end runs mostly wait on the simulated station's pace: one more at a time than
+# there are cores keeps both cores busy while they wait.
+waiting_jobs=$((jobs + 1))
+ctest --test-dir build --output-on-failure -j "$waiting_jobs"
 # Once more under the station PC's Spanish locale: no number may follow the C library's locale.
 # The end-to-end runs whose point is timing, signals, the bus or the roof take minutes: they run in
 # the other two passes; the number formats they show are those the unit tests and the data-files
@@ -22,7 +25,7 @@ timing_runs='BatteryE2ETest|RoofE2ETest|QuitSignalsE2ETest|WeatherDisplayE2ETest
 timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTest|HeadlessE2ETest\.(MasterOver|ListenOnly)'
 # Orders at the real station's pace take two minutes a transport: once, in the normal pass.
 paced_runs='OrdersE2ETest'
-LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$jobs" \
+LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$waiting_jobs" \
   -E "$timing_runs|$paced_runs"
 
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

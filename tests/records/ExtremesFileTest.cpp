@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The archive cannot be written: said so, never reported as saved.
-TEST_F(ExtremesFileTest, AFailedMonthlyArchiveIsReportedAndKeepsTheOlderOne) {
+TEST_F(ExtremesFileTest, AFailedMonthlyArchiveIsReportedAndNeverCalledSaved) {
     t.clock.set(QDateTime(QDate(2015, 3, 31), QTime(12, 0)));
     update();
     t.app.config.dataDirectory = t.dirPath("no-such-directory/");
