@@ -119,7 +119,8 @@ void GuardedTcpServer::touched(QTcpSocket* socket) {
     byActivity_.push_back(socket);
 }
 
-// Out of descriptors at accept: said once, and accepting waits a moment instead of spinning.
+// Out of descriptors at accept: said (once a minute at most), and accepting waits a moment
+// instead of spinning.
 void GuardedTcpServer::onAcceptError(QAbstractSocket::SocketError) {
     say(QStringLiteral("conexion rechazada, ") + socketErrorText(serverError()) + u'.');
     pauseAccepting();
