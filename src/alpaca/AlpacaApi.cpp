@@ -30,13 +30,6 @@ QByteArray envelope(const AlpacaOutcome& outcome, quint32 client, quint32 server
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
-// The same identifier on every run and every PC for the same device.
-QString uniqueId(const QString& deviceType) {
-    static const QUuid zaqNamespace(QStringLiteral("{6f1c2a4e-5b0d-4e8a-9c3f-2d7e8a1b0c45}"));
-    return QUuid::createUuidV5(zaqNamespace, QStringLiteral("zaq/") + deviceType)
-        .toString(QUuid::WithoutBraces);
-}
-
 QString htmlPage(const QString& title, const QString& body) {
     return QStringLiteral(
                "<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\">"
@@ -45,21 +38,23 @@ QString htmlPage(const QString& title, const QString& body) {
 }
 
 QString setupText() {
-    return QStringLiteral(
-        "<p>ZAQ se configura en su propia ventana \"Configuracion\", no aqui:</p>\n<ul>\n"
-        "<li>Los niveles de cierre que deciden si el techo puede abrirse: grupo "
-        "\"Niveles de Cierre\", boton \"Guarda Niveles\".</li>\n"
-        "<li>Si este PC manda sobre la estacion: casilla \"PC Master\" del grupo "
-        "\"Comunicación\". Sin ella, el techo no acepta ordenes.</li>\n"
-        "<li>La estacion y el puerto: grupo \"Comunicación\"; el nombre y el lugar: grupo "
-        "\"Estación\".</li>\n"
-        "<li>El puerto y la direccion de este servidor: las opciones --alpaca PUERTO y "
-        "--alpaca-bind DIRECCION de la linea de ordenes.</li>\n</ul>\n");
+    return QStringLiteral("<p>ZAQ %1, fabricante ZAQ.</p>\n").arg(programVersionText()) +
+           QStringLiteral(
+               "<p>ZAQ se configura en su propia ventana \"Configuracion\", no aqui:</p>\n<ul>\n"
+               "<li>Los niveles de cierre que deciden si el techo puede abrirse: grupo "
+               "\"Niveles de Cierre\", boton \"Guarda Niveles\".</li>\n"
+               "<li>Si este PC manda sobre la estacion: casilla \"PC Master\" del grupo "
+               "\"Comunicación\". Sin ella, el techo no acepta ordenes.</li>\n"
+               "<li>La estacion y el puerto: grupo \"Comunicación\"; el nombre y el lugar: grupo "
+               "\"Estación\".</li>\n"
+               "<li>El puerto y la direccion de este servidor: las opciones --alpaca PUERTO y "
+               "--alpaca-bind DIRECCION de la linea de ordenes.</li>\n</ul>\n");
 }
 
 }  // namespace
 
-AlpacaApi::AlpacaApi(WeatherService& weather) : weather_(weather) {
+AlpacaApi::AlpacaApi(WeatherService& weather, const QUuid& installation)
+    : weather_(weather), installation_(installation) {
     devices_.push_back(std::make_unique<SafetyMonitorDevice>(weather));
     devices_.push_back(std::make_unique<ObservingConditionsDevice>(weather));
     devices_.push_back(std::make_unique<DomeDevice>(weather));
@@ -67,27 +62,21 @@ AlpacaApi::AlpacaApi(WeatherService& weather) : weather_(weather) {
 
 AlpacaApi::~AlpacaApi() = default;
 
-// Parameter names are matched in any case; the first of a name counts.
+// Paths are lower case, as the interface writes them; parameter names follow AlpacaCall's rules.
 AlpacaApi::Reply AlpacaApi::handle(const Request& request) {
     Transaction transaction{0, ++serverTransaction_};
-    AlpacaCall call;
-    call.put = request.put;
-    for (const auto& [name, value] : request.params) {
-        if (!call.params.contains(name.toLower())) {
-            call.params.insert(name.toLower(), value);
+    AlpacaCall call{request.put, {}, request.params, 0};
+    for (quint32* number : {&call.clientId, &transaction.client}) {
+        const QString name = number == &call.clientId ? QStringLiteral("ClientID")
+                                                      : QStringLiteral("ClientTransactionID");
+        const std::optional<QString> text = call.param(name);
+        bool valid = false;
+        *number = text ? text->toUInt(&valid) : 0;
+        if (text && !valid) {
+            return plain(400, name + QStringLiteral(" no es un numero entero sin signo: ") + *text);
         }
     }
-    for (const char* name : {"ClientID", "ClientTransactionID"}) {
-        const std::optional<QString> text = call.param(QLatin1String(name).toString().toLower());
-        bool number = false;
-        const quint32 value = text ? text->toUInt(&number) : 0;
-        if (text && !number) {
-            return plain(400, QLatin1String(name) +
-                                  QStringLiteral(" no es un numero entero sin signo: ") + *text);
-        }
-        transaction.client = value;
-    }
-    const QStringList parts = request.path.toLower().split(u'/', Qt::SkipEmptyParts);
+    const QStringList parts = request.path.split(u'/', Qt::SkipEmptyParts);
     if (parts.size() == 5 && parts[0] == QLatin1String("api") && parts[1] == QLatin1String("v1")) {
         return deviceReply(parts, call, transaction);
     }
@@ -108,22 +97,13 @@ AlpacaApi::Reply AlpacaApi::deviceReply(const QStringList& parts, const AlpacaCa
     const QString path = QStringLiteral("/") + parts.join(u'/');
     AlpacaDevice* device = find(parts[2], parts[3]);
     if (device == nullptr) {
-        return plain(404, QStringLiteral("Dispositivo desconocido: ") + parts[2] + u'/' + parts[3]);
+        return plain(400, QStringLiteral("Dispositivo desconocido: ") + parts[2] + u'/' + parts[3]);
     }
     AlpacaCall member = call;
     member.member = parts[4];
     const AlpacaOutcome outcome = device->call(member);
-    switch (outcome.kind) {
-        case AlpacaOutcome::Kind::NotFound:
-            return plain(404, QStringLiteral("Miembro desconocido: ") + path);
-        case AlpacaOutcome::Kind::BadRequest:
-            return plain(400, outcome.message);
-        case AlpacaOutcome::Kind::WrongMethod:
-            return plain(
-                405,
-                (call.put ? QStringLiteral("Solo GET: ") : QStringLiteral("Solo PUT: ")) + path);
-        default:
-            break;
+    if (outcome.kind == AlpacaOutcome::Kind::BadRequest) {
+        return plain(400, outcome.message + QStringLiteral(" (") + path + u')');
     }
     return {200, "application/json", envelope(outcome, transaction.client, transaction.server)};
 }
@@ -156,6 +136,12 @@ AlpacaDevice* AlpacaApi::find(const QString& type, const QString& number) const 
         }
     }
     return nullptr;
+}
+
+// Made from this installation's own identifier: the same on every run, another on another PC.
+QString AlpacaApi::uniqueId(const QString& deviceType) const {
+    return QUuid::createUuidV5(installation_, QStringLiteral("zaq/") + deviceType)
+        .toString(QUuid::WithoutBraces);
 }
 
 QJsonValue AlpacaApi::configuredDevices() const {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QUuid>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ class AlpacaApi {
     struct Request {
         bool put = false;
         QString path;
-        QList<QPair<QString, QString>> params;  // the query's, then the form body's
+        QList<QPair<QString, QString>> params;  // the query's for GET, the form's for PUT
     };
     struct Reply {
         int status = 200;
@@ -29,7 +30,8 @@ class AlpacaApi {
         QByteArray body;
     };
 
-    explicit AlpacaApi(WeatherService& weather);
+    // `installation` identifies this installation: the devices' UniqueIDs are made from it.
+    AlpacaApi(WeatherService& weather, const QUuid& installation);
     ~AlpacaApi();
 
     Reply handle(const Request& request);
@@ -45,8 +47,10 @@ class AlpacaApi {
     Reply setupPage(const QStringList& parts) const;
     QJsonValue configuredDevices() const;
     AlpacaDevice* find(const QString& type, const QString& number) const;
+    QString uniqueId(const QString& deviceType) const;
 
     WeatherService& weather_;
+    QUuid installation_;
     std::vector<std::unique_ptr<AlpacaDevice>> devices_;
     quint32 serverTransaction_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -14,24 +15,31 @@ constexpr int invalidValue = 0x401;
 constexpr int valueNotSet = 0x402;
 constexpr int notConnected = 0x407;
 constexpr int invalidOperation = 0x40B;
+constexpr int actionNotImplemented = 0x40C;
 }  // namespace alpacaerror
 
-// One request to a device member: GET or PUT, and its parameters under lower-case names (the
-// names are case-insensitive, the values are not).
+// One request to a device member: GET with the query's parameters, whose names match in any
+// case, or PUT with the form's, whose names match exactly; the first of a name counts.
 struct AlpacaCall {
     bool put = false;
     QString member;
-    QHash<QString, QString> params;
+    QList<QPair<QString, QString>> params;
+    quint32 clientId = 0;
 
-    std::optional<QString> param(const QString& lowerName) const {
-        const auto it = params.constFind(lowerName);
-        return it == params.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    std::optional<QString> param(const QString& name) const {
+        const Qt::CaseSensitivity cs = put ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        for (const auto& [given, value] : params) {
+            if (given.compare(name, cs) == 0) {
+                return value;
+            }
+        }
+        return std::nullopt;
     }
 };
 
 // What a member gives: a value, nothing, a device error, or a request the server refuses.
 struct AlpacaOutcome {
-    enum class Kind { Value, Done, DeviceError, BadRequest, NotFound, WrongMethod };
+    enum class Kind { Value, Done, DeviceError, BadRequest };
 
     Kind kind = Kind::Done;
     QJsonValue value;
@@ -46,8 +54,6 @@ struct AlpacaOutcome {
     static AlpacaOutcome badRequest(QString why) {
         return {Kind::BadRequest, {}, 0, std::move(why)};
     }
-    static AlpacaOutcome notFound() { return {Kind::NotFound, {}, 0, {}}; }
-    static AlpacaOutcome wrongMethod() { return {Kind::WrongMethod, {}, 0, {}}; }
 };
 
 }  // namespace zaq

@@ -1,5 +1,6 @@
 #include "alpaca/AlpacaDevice.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -24,29 +25,37 @@ AlpacaOutcome notImplemented(const AlpacaCall& call) {
                                 QStringLiteral("No implementado: ") + call.member);
 }
 
+// Every name the device does not give is refused with this one.
+AlpacaOutcome actionNotImplemented(const AlpacaCall& call) {
+    return AlpacaOutcome::error(alpacaerror::actionNotImplemented,
+                                QStringLiteral("Accion desconocida: ") +
+                                    call.param(QStringLiteral("Action")).value_or(QString()));
+}
+
 }  // namespace
 
 AlpacaDevice::AlpacaDevice() {
     addGet(
         QStringLiteral("connected"),
-        [this](const AlpacaCall&) { return AlpacaOutcome::of(connected_); }, false);
+        [this](const AlpacaCall& call) {
+            return AlpacaOutcome::of(connectedClients_.contains(call.clientId));
+        },
+        false);
+    addPut(
+        QStringLiteral("connected"), [this](const AlpacaCall& call) { return setConnected(call); },
+        false);
     addGet(
         QStringLiteral("connecting"), [](const AlpacaCall&) { return AlpacaOutcome::of(false); },
         false);
-    addPut(
-        QStringLiteral("connect"),
-        [this](const AlpacaCall&) {
-            connected_ = true;
-            return AlpacaOutcome::done();
-        },
-        false);
-    addPut(
-        QStringLiteral("disconnect"),
-        [this](const AlpacaCall&) {
-            connected_ = false;
-            return AlpacaOutcome::done();
-        },
-        false);
+    for (const bool on : {true, false}) {
+        addPut(
+            on ? QStringLiteral("connect") : QStringLiteral("disconnect"),
+            [this, on](const AlpacaCall& call) {
+                connectClient(call.clientId, on);
+                return AlpacaOutcome::done();
+            },
+            false);
+    }
     const auto constant = [this](const QString& name, std::function<QJsonValue()> value) {
         addGet(
             name, [value](const AlpacaCall&) { return AlpacaOutcome::of(value()); }, false);
@@ -61,39 +70,39 @@ AlpacaDevice::AlpacaDevice() {
     constant(QStringLiteral("supportedactions"), [] { return QJsonArray(); });
     addGet(
         QStringLiteral("devicestate"), [this](const AlpacaCall&) { return deviceState(); }, false);
-    for (const char* name : {"action", "commandblind", "commandbool", "commandstring"}) {
-        members_[QLatin1String(name)] = {true, false, notImplemented};
+    addPut(QStringLiteral("action"), actionNotImplemented, false);
+    for (const char* name : {"commandblind", "commandbool", "commandstring"}) {
+        addPut(QLatin1String(name), notImplemented, false);
     }
 }
 
 void AlpacaDevice::addGet(const QString& name, Run run, bool needsConnection) {
-    members_[name] = {false, needsConnection, std::move(run)};
+    members_[{false, name}] = {needsConnection, std::move(run)};
 }
 void AlpacaDevice::addPut(const QString& name, Run run, bool needsConnection) {
-    members_[name] = {true, needsConnection, std::move(run)};
+    members_[{true, name}] = {needsConnection, std::move(run)};
 }
 
-// "connected" is the one member read with GET and written with PUT.
+// An unknown member and a known one with the other verb are the client's mistake: 400.
 AlpacaOutcome AlpacaDevice::call(const AlpacaCall& call) {
-    if (call.member == QLatin1String("connected") && call.put) {
-        return setConnected(call);
-    }
-    const auto it = members_.find(call.member);
+    const auto it = members_.find({call.put, call.member});
     if (it == members_.end()) {
-        return AlpacaOutcome::notFound();
+        if (members_.count({!call.put, call.member}) != 0) {
+            return AlpacaOutcome::badRequest(
+                (call.put ? QStringLiteral("Solo GET: ") : QStringLiteral("Solo PUT: ")) +
+                call.member);
+        }
+        return AlpacaOutcome::badRequest(QStringLiteral("Miembro desconocido: ") + call.member);
     }
     const Member& member = it->second;
-    if (member.put != call.put) {
-        return AlpacaOutcome::wrongMethod();
-    }
-    if (member.needsConnection && !connected_) {
+    if (member.needsConnection && !connected()) {
         return AlpacaOutcome::error(alpacaerror::notConnected, QStringLiteral("No conectado"));
     }
     return member.run(call);
 }
 
 AlpacaOutcome AlpacaDevice::setConnected(const AlpacaCall& call) {
-    const std::optional<QString> text = call.param(QStringLiteral("connected"));
+    const std::optional<QString> text = call.param(QStringLiteral("Connected"));
     if (!text) {
         return AlpacaOutcome::badRequest(QStringLiteral("Falta el parametro Connected"));
     }
@@ -101,20 +110,32 @@ AlpacaOutcome AlpacaDevice::setConnected(const AlpacaCall& call) {
     if (!on) {
         return AlpacaOutcome::badRequest(QStringLiteral("Connected no es True ni False: ") + *text);
     }
-    connected_ = *on;
+    connectClient(call.clientId, *on);
     return AlpacaOutcome::done();
 }
 
-// The state members that give a value now; those that cannot are left out.
+void AlpacaDevice::connectClient(quint32 client, bool on) {
+    if (on) {
+        connectedClients_.insert(client);
+    } else {
+        connectedClients_.remove(client);
+    }
+}
+
+// The state members that give a value now (those that cannot are left out), and when.
 AlpacaOutcome AlpacaDevice::deviceState() {
     QJsonArray state;
+    const auto add = [&state](const QString& name, const QJsonValue& value) {
+        state.append(QJsonObject{{QStringLiteral("Name"), name}, {QStringLiteral("Value"), value}});
+    };
     for (const QString& name : stateMembers_) {
-        const AlpacaOutcome outcome = call({false, name.toLower(), {}});
+        const AlpacaOutcome outcome = call({false, name.toLower(), {}, 0});
         if (outcome.kind == AlpacaOutcome::Kind::Value) {
-            state.append(QJsonObject{{QStringLiteral("Name"), name},
-                                     {QStringLiteral("Value"), outcome.value}});
+            add(name, outcome.value);
         }
     }
+    add(QStringLiteral("TimeStamp"),
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
     return AlpacaOutcome::of(state);
 }
 

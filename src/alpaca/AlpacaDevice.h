@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "alpaca/AlpacaCall.h"
 
 namespace zaq {
 
 // One Alpaca device (number 0 of its type): the members every device shares, and a table of
-// its own. A member of the table needs the client's connection unless it says otherwise.
+// its own, by verb and name. A member of the table needs a connection unless it says otherwise.
+// Each client (ClientID) connects and disconnects for itself: the device is connected while any
+// client has it connected, so one client's disconnect never turns another's verdict unsafe.
 class AlpacaDevice {
   public:
     virtual ~AlpacaDevice() = default;
@@ -23,12 +27,11 @@ class AlpacaDevice {
     virtual int interfaceVersion() const = 0;
 
     AlpacaOutcome call(const AlpacaCall& call);
-    bool connected() const { return connected_; }
+    bool connected() const { return !connectedClients_.isEmpty(); }
 
   protected:
     using Run = std::function<AlpacaOutcome(const AlpacaCall&)>;
     struct Member {
-        bool put = false;
         bool needsConnection = true;
         Run run;
     };
@@ -41,11 +44,12 @@ class AlpacaDevice {
 
   private:
     AlpacaOutcome setConnected(const AlpacaCall& call);
+    void connectClient(quint32 client, bool on);
     AlpacaOutcome deviceState();
 
-    std::map<QString, Member> members_;
+    std::map<std::pair<bool, QString>, Member> members_;  // by (PUT, name)
     QStringList stateMembers_;
-    bool connected_ = false;
+    QSet<quint32> connectedClients_;
 };
 
 // A boolean parameter as Alpaca writes it ("True" or "False", in any case).

@@ -1,5 +1,6 @@
 #include "alpaca/AlpacaServer.h"
 
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpServer>
@@ -8,6 +9,7 @@
 #include "base/MessagesList.h"
 #include "ui/GuardedTcpServer.h"
 #include "ui/SocketErrorText.h"
+#include "ui/TextFile.h"
 
 namespace zaq {
 namespace {
@@ -35,12 +37,35 @@ GuardedTcpServer::Limits guardLimits() {
     return limits;
 }
 
+// Read from its file, or made and written there once; a file that cannot be written leaves this
+// run with an identifier of its own, and says so.
+QUuid installationId(const QString& programDirectory, MessagesList& messages) {
+    const QString path = programDirectory + QStringLiteral("zaq-alpaca-id.txt");
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QUuid kept(QString::fromLatin1(file.read(64).trimmed()));
+        if (!kept.isNull()) {
+            return kept;
+        }
+    }
+    const QUuid made = QUuid::createUuid();
+    if (!replaceTextFile(path, made.toString(QUuid::WithoutBraces) + u'\n')) {
+        messages.addMessage(QStringLiteral("Alpaca: no es posible guardar ") + path +
+                            QStringLiteral("; los UniqueID de los dispositivos cambiaran al "
+                                           "reiniciar ZAQ"));
+    }
+    return made;
+}
+
 }  // namespace
 
-AlpacaServer::AlpacaServer(WeatherService& weather, MessagesList& messages)
-    : api_(weather), discovery_(this), messages_(messages) {}
+AlpacaServer::AlpacaServer(WeatherService& weather, MessagesList& messages,
+                           const QString& programDirectory)
+    : api_(weather, installationId(programDirectory, messages)),
+      discovery_(this),
+      messages_(messages) {}
 
-bool AlpacaServer::start(const QHostAddress& address, quint16 port) {
+bool AlpacaServer::start(const QHostAddress& address, quint16 port, quint16 discoveryPort) {
     auto* tcp = new GuardedTcpServer(
         QStringLiteral("Alpaca"), guardLimits(),
         [this](const QString& line) { messages_.addMessage(line); }, this);
@@ -53,13 +78,12 @@ bool AlpacaServer::start(const QHostAddress& address, quint16 port) {
     }
     bind(tcp);
     QString why;
-    const bool discovered = discovery_.start(address, tcp->serverPort(), why);
+    const bool discovered = discovery_.start(address, discoveryPort, tcp->serverPort(), why);
     messages_.addMessage(
         QStringLiteral("Alpaca: escuchando en ") + where(address, tcp->serverPort()) +
-        (discovered ? QStringLiteral(", descubrimiento en UDP %1").arg(AlpacaDiscovery::kPort)
-                    : QStringLiteral(", sin descubrimiento en UDP %1: %2")
-                          .arg(AlpacaDiscovery::kPort)
-                          .arg(why)));
+        (discovered
+             ? QStringLiteral(", descubrimiento en UDP %1").arg(discovery_.port())
+             : QStringLiteral(", sin descubrimiento en UDP %1: %2").arg(discoveryPort).arg(why)));
     return true;
 }
 

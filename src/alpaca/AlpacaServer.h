@@ -17,10 +17,13 @@ class AlpacaServer final : public QAbstractHttpServer {
   public:
     static constexpr quint16 kDefaultPort = 11111;
 
-    AlpacaServer(WeatherService& weather, MessagesList& messages);
+    // The devices' UniqueIDs come from this installation's identifier, kept in the program
+    // directory beside the configuration (made at the first start).
+    AlpacaServer(WeatherService& weather, MessagesList& messages, const QString& programDirectory);
 
     // A messages-list line says where it listens, or why it could not.
-    bool start(const QHostAddress& address, quint16 port);
+    bool start(const QHostAddress& address, quint16 port,
+               quint16 discoveryPort = AlpacaDiscovery::kPort);
 
   protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

@@ -22,6 +22,20 @@ int shutterState(WeatherService::RoofMotion motion) {
     return 4;
 }
 
+// A roll-off roof follows no telescope: False is what it is already, True cannot be.
+AlpacaOutcome setSlaved(const AlpacaCall& call) {
+    const std::optional<bool> on =
+        alpacaBool(call.param(QStringLiteral("Slaved")).value_or(QString()));
+    if (!on) {
+        return AlpacaOutcome::badRequest(QStringLiteral("Slaved no es True ni False"));
+    }
+    if (*on) {
+        return AlpacaOutcome::error(alpacaerror::notImplemented,
+                                    QStringLiteral("El techo no puede seguir al telescopio"));
+    }
+    return AlpacaOutcome::done();
+}
+
 }  // namespace
 
 DomeDevice::DomeDevice(WeatherService& weather) : weather_(weather) {
@@ -43,6 +57,7 @@ DomeDevice::DomeDevice(WeatherService& weather) : weather_(weather) {
            [this](const AlpacaCall&) { return order(&WeatherService::openRoofChecked); });
     addPut(QStringLiteral("closeshutter"),
            [this](const AlpacaCall&) { return order(&WeatherService::closeRoofChecked); });
+    addPut(QStringLiteral("slaved"), [](const AlpacaCall& call) { return setSlaved(call); });
     // The station has no order that stops the roof on its way.
     addPut(QStringLiteral("abortslew"), [](const AlpacaCall&) { return AlpacaOutcome::done(); });
     const auto absent = [this](const char* name, bool put) {

@@ -27,6 +27,15 @@ AlpacaOutcome notMeasured(const QString& name) {
                                 QStringLiteral("La estacion ZAQ no mide ") + name);
 }
 
+AlpacaOutcome noInfraredSensor(const QString& name) {
+    return AlpacaOutcome::error(
+        alpacaerror::notImplemented,
+        QStringLiteral("La estacion no ha enviado ninguna lectura infrarroja: sin ") + name);
+}
+
+// The interface's answer for a sensor that has never updated.
+constexpr double kNeverUpdated = -1;
+
 }  // namespace
 
 ObservingConditionsDevice::ObservingConditionsDevice(WeatherService& weather) : weather_(weather) {
@@ -76,38 +85,60 @@ void ObservingConditionsDevice::addSensors() {
          [this]() -> std::optional<double> {
              const std::optional<double> celsius = weather_.skyTemperature();
              return celsius ? std::optional<double>(rounded(*celsius, 10)) : std::nullopt;
-         }},
+         },
+         true},
         {QStringLiteral("WindSpeed"), QStringLiteral("Viento del anemometro mecanico, m/s"),
          [&r] { return rounded(r.windKmh, 10) / kKmhPerMs; }},
         {QStringLiteral("WindGust"), QStringLiteral("Racha de viento, m/s"),
          [&r] { return rounded(r.windGustKmh, 10) / kKmhPerMs; }},
+        // 0 is calm; a north wind is 360.
         {QStringLiteral("WindDirection"), QStringLiteral("Direccion del viento, grados"),
-         [&r] { return r.windKmh == 0 ? 0.0 : r.windDirectionDeg; }},
+         [&r] {
+             return r.windKmh == 0 ? 0.0 : r.windDirectionDeg == 0 ? 360.0 : r.windDirectionDeg;
+         }},
     };
 }
 
 const ObservingConditionsDevice::Sensor* ObservingConditionsDevice::sensor(
-    const QString& lowerName) const {
+    const QString& name) const {
     for (const Sensor& s : sensors_) {
-        if (s.name.toLower() == lowerName) {
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) {
             return &s;
         }
     }
     return nullptr;
 }
 
+bool ObservingConditionsDevice::present(const Sensor& sensor) const {
+    return !sensor.optional || sensor.value().has_value();
+}
+
+std::optional<double> ObservingConditionsDevice::age(const Sensor& sensor) const {
+    if (sensor.optional) {
+        return present(sensor) ? std::optional<double>(weather_.secondsSinceSkyTemperature())
+                               : std::nullopt;
+    }
+    return weather_.readingsReceived() ? std::optional<double>(weather_.secondsSinceReadings())
+                                       : std::nullopt;
+}
+
+// Before the first live message a reading is an invalid operation, not a zero.
 AlpacaOutcome ObservingConditionsDevice::read(const Sensor& sensor) const {
+    if (!present(sensor)) {
+        return noInfraredSensor(sensor.name);
+    }
     const std::optional<double> value = weather_.readingsReceived() ? sensor.value() : std::nullopt;
     if (!value) {
-        return AlpacaOutcome::error(alpacaerror::valueNotSet,
-                                    QStringLiteral("La estacion no ha enviado ") + sensor.name);
+        return AlpacaOutcome::error(
+            alpacaerror::invalidOperation,
+            QStringLiteral("La estacion no ha enviado todavia ") + sensor.name);
     }
     return AlpacaOutcome::of(*value);
 }
 
 // The station gives instant readings only: no period other than 0 can be kept.
 AlpacaOutcome ObservingConditionsDevice::setAveragePeriod(const AlpacaCall& call) const {
-    const std::optional<QString> text = call.param(QStringLiteral("averageperiod"));
+    const std::optional<QString> text = call.param(QStringLiteral("AveragePeriod"));
     bool number = false;
     const double hours = text ? text->toDouble(&number) : 0.0;
     if (!number) {
@@ -122,10 +153,10 @@ AlpacaOutcome ObservingConditionsDevice::setAveragePeriod(const AlpacaCall& call
     return AlpacaOutcome::done();
 }
 
-// An empty name asks for the latest update of any sensor.
+// An empty name asks for the latest update of any sensor; a sensor never updated is -1.
 AlpacaOutcome ObservingConditionsDevice::bySensorName(const AlpacaCall& call,
                                                       bool description) const {
-    const std::optional<QString> name = call.param(QStringLiteral("sensorname"));
+    const std::optional<QString> name = call.param(QStringLiteral("SensorName"));
     if (!name) {
         return AlpacaOutcome::badRequest(QStringLiteral("Falta el parametro SensorName"));
     }
@@ -134,25 +165,28 @@ AlpacaOutcome ObservingConditionsDevice::bySensorName(const AlpacaCall& call,
             return notMeasured(unmeasuredName);
         }
     }
-    const Sensor* s = sensor(name->toLower());
-    if (s == nullptr && (description || !name->isEmpty())) {
+    if (name->isEmpty() && !description) {
+        std::optional<double> latest;
+        for (const Sensor& s : sensors_) {
+            const std::optional<double> seconds = age(s);
+            if (seconds && (!latest || *seconds < *latest)) {
+                latest = seconds;
+            }
+        }
+        return AlpacaOutcome::of(latest.value_or(kNeverUpdated));
+    }
+    const Sensor* s = sensor(*name);
+    if (s == nullptr) {
         return AlpacaOutcome::error(alpacaerror::invalidValue,
                                     QStringLiteral("Sensor desconocido: ") + *name);
+    }
+    if (!present(*s)) {
+        return noInfraredSensor(s->name);
     }
     if (description) {
         return AlpacaOutcome::of(s->description);
     }
-    // Every sensor but the sky temperature comes with each live message.
-    if (s != nullptr) {
-        const AlpacaOutcome reading = read(*s);
-        if (reading.kind != AlpacaOutcome::Kind::Value) {
-            return reading;
-        }
-    } else if (!weather_.readingsReceived()) {
-        return AlpacaOutcome::error(alpacaerror::valueNotSet,
-                                    QStringLiteral("La estacion no ha enviado datos"));
-    }
-    return AlpacaOutcome::of(weather_.secondsSinceReadings());
+    return AlpacaOutcome::of(age(*s).value_or(kNeverUpdated));
 }
 
 }  // namespace zaq

@@ -20,14 +20,19 @@ class ObservingConditionsDevice final : public AlpacaDevice {
     int interfaceVersion() const override { return 2; }
 
   private:
+    // A sensor the station may lack (the infrared one) is not implemented until it has given a
+    // reading; the others give theirs with every live message.
     struct Sensor {
         QString name;  // as the interface spells it
         QString description;
-        std::function<std::optional<double>()> value;  // none: the station has not sent it
+        std::function<std::optional<double>()> value;  // none: not received yet
+        bool optional = false;
     };
 
     void addSensors();
-    const Sensor* sensor(const QString& lowerName) const;
+    const Sensor* sensor(const QString& name) const;
+    bool present(const Sensor& sensor) const;
+    std::optional<double> age(const Sensor& sensor) const;
     AlpacaOutcome read(const Sensor& sensor) const;
     AlpacaOutcome setAveragePeriod(const AlpacaCall& call) const;
     AlpacaOutcome bySensorName(const AlpacaCall& call, bool description) const;

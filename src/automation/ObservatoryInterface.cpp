@@ -1,12 +1,15 @@
 #include "automation/ObservatoryInterface.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "automation/WeatherInterface.h"
 #include "automation/WeatherService.h"
 #include "base/CurrentReadings.h"
 #include "base/RoofState.h"
+#include "base/SafetyState.h"
+#include "control/SafetyEvaluation.h"
 
 namespace zaq {
 namespace {
@@ -17,13 +20,21 @@ struct Property {
     const char* help;
 };
 
-constexpr std::array<Property, 6> kProperties{{
+constexpr std::array<Property, 11> kProperties{{
     {"Master", "b", "True if this PC commands the station (PC Master)"},
     {"RoofState", "s", "open, open2 (second open state), closed, opening, closing or unknown"},
     {"StationSilent", "b", "True while the station is reported not answering"},
     {"LastDataAge", "d", "Seconds since the last live data message (NaN before the first)"},
     {"SkyTemperature", "d", "Infrared sky temperature, deg.C (NaN until the station sends one)"},
     {"WindGust", "d", "Wind gust, km/h"},
+    {"WindSpeed", "d", "Mechanical anemometer, km/h, to the station's tenth"},
+    {"Humidity", "d", "Relative humidity, %, to the station's tenth"},
+    {"DewPoint", "d", "Dew point, deg.C, to the station's tenth"},
+    {"VerdictReasons", "as",
+     "Why opening is not permitted, in the program's Spanish (empty if it is)"},
+    {"VerdictReasonKeys", "as",
+     "The same reasons as keys: rain, supply, clouds, sky, wind, meanwind, thermalwind, silent, "
+     "supplystop"},
 }};
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
@@ -86,7 +97,23 @@ QVariant ObservatoryInterface::read(const QString& name) const {
         return service_.skyTemperature().value_or(kUnknown);
     if (name == QLatin1String("WindGust"))
         return static_cast<double>(r.windGustKmh);
+    if (name == QLatin1String("WindSpeed"))
+        return std::round(r.windKmh * 10.0) / 10.0;
+    if (name == QLatin1String("Humidity"))
+        return r.humidityX10 / 10.0;
+    if (name == QLatin1String("DewPoint"))
+        return r.dewPointX10 / 10.0;
+    if (name == QLatin1String("VerdictReasons") || name == QLatin1String("VerdictReasonKeys"))
+        return reasonList(name == QLatin1String("VerdictReasonKeys"));
     return {};
+}
+
+QStringList ObservatoryInterface::reasonList(bool keys) const {
+    QStringList list;
+    for (const VerdictReason& reason : service_.verdictReasons()) {
+        list << (keys ? SafetyEvaluation::reasonKey(reason.kind) : reason.text);
+    }
+    return list;
 }
 
 QVariantMap ObservatoryInterface::readAll() const {
@@ -97,15 +124,16 @@ QVariantMap ObservatoryInterface::readAll() const {
     return all;
 }
 
-bool ObservatoryInterface::call(const QString& method) {
+bool ObservatoryInterface::hasMethod(const QString& name) {
+    return name == QLatin1String("OpenRoof") || name == QLatin1String("CloseRoof");
+}
+
+void ObservatoryInterface::call(const QString& method) {
     if (method == QLatin1String("OpenRoof")) {
         service_.openRoofChecked();
-    } else if (method == QLatin1String("CloseRoof")) {
-        service_.closeRoofChecked();
     } else {
-        return false;
+        service_.closeRoofChecked();
     }
-    return true;
 }
 
 }  // namespace zaq

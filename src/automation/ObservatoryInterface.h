@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -21,11 +22,13 @@ class ObservatoryInterface {
     static bool hasProperty(const QString& name);
     QVariant read(const QString& name) const;
     QVariantMap readAll() const;
-    // False for a name that is not one of its methods.
-    bool call(const QString& method);
+    static bool hasMethod(const QString& name);
+    // One of its methods, by name.
+    void call(const QString& method);
 
   private:
     QString roofStateName() const;
+    QStringList reasonList(bool keys) const;
 
     WeatherService& service_;
 };

@@ -38,6 +38,17 @@ QDBusMessage error(const QDBusMessage& call, const char* name, const QString& te
     return call.createErrorReply(QLatin1String(name), text);
 }
 
+QDBusMessage unknownMethod(const QDBusMessage& call) {
+    return error(call, "org.freedesktop.DBus.Error.UnknownMethod",
+                 QStringLiteral("Metodo desconocido: ") + call.member());
+}
+
+QDBusMessage wrongSignature(const QDBusMessage& call, const char* expected) {
+    return error(call, "org.freedesktop.DBus.Error.InvalidArgs",
+                 QStringLiteral("%1 espera argumentos '%2', no '%3'")
+                     .arg(call.member(), QLatin1String(expected), call.signature()));
+}
+
 }  // namespace
 
 WeatherObject::WeatherObject(WeatherService& service, MessagesList& messages,
@@ -204,17 +215,32 @@ QVariant WeatherObject::read(const QString& name) const {
     return {};
 }
 
+// The interface a Properties call names: IWeather's, zaq.Observatory, or empty for either.
+std::optional<QString> WeatherObject::knownInterface(const QDBusMessage& call) const {
+    const QString name = call.arguments().value(0).toString();
+    if (name.isEmpty() || name == QLatin1String(kWeatherInterface) ||
+        name == QLatin1String(kObservatoryInterface)) {
+        return name;
+    }
+    return std::nullopt;
+}
+
 QDBusMessage WeatherObject::propertyGet(const QDBusMessage& call) {
-    const QList<QVariant> args = call.arguments();
-    const QString name = args.value(1).toString();
-    if (args.value(0).toString() == QLatin1String(kObservatoryInterface) &&
+    if (call.signature() != QLatin1String("ss")) {
+        return wrongSignature(call, "ss");
+    }
+    const std::optional<QString> interface = knownInterface(call);
+    const QString name = call.arguments().value(1).toString();
+    if (interface && *interface != QLatin1String(kWeatherInterface) &&
         ObservatoryInterface::hasProperty(name)) {
         return call.createReply(QVariant::fromValue(QDBusVariant(observatory_.read(name))));
     }
     const WeatherMember* member = memberNamed(name);
-    if (args.size() != 2 || member == nullptr || member->kind == WeatherMember::Kind::Method) {
+    if (!interface || *interface == QLatin1String(kObservatoryInterface) || member == nullptr ||
+        member->kind == WeatherMember::Kind::Method) {
         return error(call, "org.freedesktop.DBus.Error.UnknownProperty",
-                     QStringLiteral("Propiedad desconocida: ") + name);
+                     QStringLiteral("Propiedad desconocida: ") +
+                         call.arguments().value(0).toString() + u'.' + name);
     }
     if (!readable(*member)) {
         return error(call, "org.freedesktop.DBus.Error.AccessDenied",
@@ -224,7 +250,16 @@ QDBusMessage WeatherObject::propertyGet(const QDBusMessage& call) {
 }
 
 QDBusMessage WeatherObject::propertyGetAll(const QDBusMessage& call) {
-    if (call.arguments().value(0).toString() == QLatin1String(kObservatoryInterface)) {
+    if (call.signature() != QLatin1String("s")) {
+        return wrongSignature(call, "s");
+    }
+    const std::optional<QString> interface = knownInterface(call);
+    if (!interface) {
+        return error(
+            call, "org.freedesktop.DBus.Error.UnknownInterface",
+            QStringLiteral("Interfaz desconocida: ") + call.arguments().value(0).toString());
+    }
+    if (*interface == QLatin1String(kObservatoryInterface)) {
         return call.createReply(observatory_.readAll());
     }
     QVariantMap all;
@@ -237,6 +272,9 @@ QDBusMessage WeatherObject::propertyGetAll(const QDBusMessage& call) {
 }
 
 QDBusMessage WeatherObject::propertySet(const QDBusMessage& call) {
+    if (call.signature() != QLatin1String("ssv")) {
+        return wrongSignature(call, "ssv");
+    }
     const QList<QVariant> args = call.arguments();
     const QString name = args.value(1).toString();
     const QVariant value = args.value(2).value<QDBusVariant>().variant();
@@ -245,7 +283,7 @@ QDBusMessage WeatherObject::propertySet(const QDBusMessage& call) {
                      QStringLiteral("La propiedad solo admite lectura: ") + name);
     }
     const WeatherMember* member = memberNamed(name);
-    if (args.size() != 3 || member == nullptr || member->kind == WeatherMember::Kind::Method) {
+    if (!knownInterface(call) || member == nullptr || member->kind == WeatherMember::Kind::Method) {
         return error(call, "org.freedesktop.DBus.Error.UnknownProperty",
                      QStringLiteral("Propiedad desconocida: ") + name);
     }
@@ -269,24 +307,31 @@ QDBusMessage WeatherObject::propertySet(const QDBusMessage& call) {
 
 // A refusal comes back as zaq.Weather.Error with the program's text.
 QDBusMessage WeatherObject::observatoryCall(const QDBusMessage& call) {
-    if (!observatory_.call(call.member())) {
-        return error(call, "org.freedesktop.DBus.Error.UnknownMethod",
-                     QStringLiteral("Metodo desconocido: ") + call.member());
+    if (!ObservatoryInterface::hasMethod(call.member())) {
+        return unknownMethod(call);
     }
+    if (!call.signature().isEmpty()) {
+        return wrongSignature(call, "");
+    }
+    observatory_.call(call.member());
     return call.createReply();
 }
 
 QDBusMessage WeatherObject::methodCall(const QDBusMessage& call) {
     const QString name = call.member();
+    const WeatherMember* member = memberNamed(name);
+    if (member == nullptr || member->kind != WeatherMember::Kind::Method) {
+        return unknownMethod(call);
+    }
+    if (!call.signature().isEmpty()) {
+        return wrongSignature(call, "");
+    }
     if (name == QLatin1String("OpenShutter")) {
         service_.openShutter();
     } else if (name == QLatin1String("CloseShutter")) {
         service_.closeShutter();
-    } else if (name == QLatin1String("SetupDialog")) {
-        service_.setupDialog();
     } else {
-        return error(call, "org.freedesktop.DBus.Error.UnknownMethod",
-                     QStringLiteral("Metodo desconocido: ") + name);
+        service_.setupDialog();
     }
     return call.createReply();
 }

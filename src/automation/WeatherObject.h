@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "automation/ObservatoryInterface.h"
 
@@ -38,6 +39,7 @@ class WeatherObject : public QDBusVirtualObject {
     void checkPeerStillThere(const QString& peer);
     void checkBusStillThere();
     QDBusMessage answer(const QDBusMessage& call);
+    std::optional<QString> knownInterface(const QDBusMessage& call) const;
     QDBusMessage propertyGet(const QDBusMessage& call);
     QDBusMessage propertyGetAll(const QDBusMessage& call);
     QDBusMessage propertySet(const QDBusMessage& call);

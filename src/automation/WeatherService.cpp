@@ -8,9 +8,9 @@
 #include "base/RoofState.h"
 #include "base/SafetyState.h"
 #include "base/SettingsForm.h"
+#include "control/SafetyEvaluation.h"
 #include "station/CommandQueue.h"
 #include "station/LastDataMessage.h"
-#include "station/StationDispatcher.h"
 #include "ui/Windows1252.h"
 
 namespace zaq {
@@ -20,6 +20,9 @@ double WeatherService::ambientTemperature() const {
 }
 bool WeatherService::safe() const {
     return d_.safety.openingPermitted;
+}
+std::vector<VerdictReason> WeatherService::verdictReasons() const {
+    return SafetyEvaluation::reasons(d_.safety, d_.readings);
 }
 double WeatherService::clouds() const {
     return d_.readings.cloudX10 * 0.001;
@@ -101,7 +104,11 @@ void WeatherService::requireMaster() const {
 void WeatherService::openRoofChecked() {
     requireMaster();
     if (!safe()) {
-        throw WeatherError(openingRefusedText().toStdString());
+        QString refusal = openingRefusedText();
+        for (const VerdictReason& reason : verdictReasons()) {
+            refusal += u' ' + reason.text + u'.';
+        }
+        throw WeatherError(refusal.toStdString());
     }
     if (!openForRoofButton(roofState(d_.main.PTecho))) {
         d_.queue.enqueueCommand("(X001)");
@@ -153,6 +160,9 @@ bool WeatherService::readingsReceived() const {
 double WeatherService::secondsSinceReadings() const {
     return (d_.clock.tickMs() - d_.readings.readingsTickMs) / 1000.0;
 }
+double WeatherService::secondsSinceSkyTemperature() const {
+    return (d_.clock.tickMs() - d_.readings.skyTemperatureTickMs) / 1000.0;
+}
 std::optional<double> WeatherService::skyTemperature() const {
     if (!d_.readings.skyTemperatureValid) {
         return std::nullopt;
@@ -168,13 +178,17 @@ void WeatherService::setupDialog() {
     d_.settings.window.show();
 }
 
-// The text goes through the dispatcher as station bytes, in pieces it accepts, then into the
-// messages list whatever its filters say.
+// The text goes through the dispatcher as station bytes, then into the messages list whatever
+// its filters say. Nothing the station sends is longer than a few hundred bytes: a longer text is
+// refused rather than fill the list and the log.
 void WeatherService::mensajeCor(const QString& text) {
-    const QByteArray bytes = encodeWindows1252(text);
-    for (qsizetype at = 0; at < bytes.size(); at += StationDispatcher::kMaxAppend) {
-        d_.feedStationBytes(bytes.mid(at, StationDispatcher::kMaxAppend));
+    if (text.size() > kMaxMensajeCor) {
+        throw WeatherError(QStringLiteral("MensajeCor admite hasta %1 caracteres; recibidos %2")
+                               .arg(kMaxMensajeCor)
+                               .arg(text.size())
+                               .toStdString());
     }
+    d_.feedStationBytes(encodeWindows1252(text));
     d_.messages.addMessage(text);
 }
 

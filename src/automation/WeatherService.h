@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace zaq {
 
@@ -17,6 +18,7 @@ struct SettingsForm;
 struct CurrentReadings;
 struct LastDataMessage;
 struct SafetyState;
+struct VerdictReason;
 
 // What an automation surface reports when a member cannot do its work; the text is the
 // program's own, for the client to show.
@@ -52,6 +54,8 @@ class WeatherService {
 
     double ambientTemperature() const;
     bool safe() const;
+    // Why opening is not permitted; empty when it is.
+    std::vector<VerdictReason> verdictReasons() const;
     double clouds() const;
     int skyQuality() const;
     bool precipitation() const;
@@ -69,6 +73,7 @@ class WeatherService {
     int shutterStatus() const;
     double skyMagnitude() const;
     void setupDialog();
+    static constexpr int kMaxMensajeCor = 512;
     void mensajeCor(const QString& text);
 
     // For the surfaces beyond this PC, which must not report an order that will never leave:
@@ -85,8 +90,9 @@ class WeatherService {
     bool readingsReceived() const;
     double secondsSinceReadings() const;
     const CurrentReadings& readings() const { return d_.readings; }
-    // The infrared sky temperature, once the station has answered with one.
+    // The infrared sky temperature, once the station has answered with one, and its age.
     std::optional<double> skyTemperature() const;
+    double secondsSinceSkyTemperature() const;
     QString stationName() const;
 
     // Written only by the Connected write; the "COM" indicator shows it.

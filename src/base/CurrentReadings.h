@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 
 namespace zaq {
@@ -35,7 +36,9 @@ struct CurrentReadings {
     float skyTemperatureC = 0;
     bool skyTemperatureValid = false;  // the station has answered with an infrared reading
     bool readingsValid = false;
-    qint64 readingsTickMs = 0;  // the clock's tick when the last live message arrived
+    qint64 readingsTickMs = 0;        // the clock's tick when the last live message arrived
+    QDateTime readingsAt;             // and the time of day it arrived
+    qint64 skyTemperatureTickMs = 0;  // the clock's tick of the last infrared reading
 };
 
 }  // namespace zaq

@@ -4,16 +4,35 @@
 #include "base/CurrentReadings.h"
 #include "base/MainForm.h"
 #include "base/ReadingLimit.h"
-#include "base/SafetyState.h"
 #include "control/BatteryWatch.h"
 #include "control/RoofControl.h"
+#include "ui/DateTimeText.h"
+#include "ui/NumberFormat.h"
 
 namespace zaq {
+namespace {
 
-void SafetyEvaluation::check(bool passes, Label& rowLabel) {
+using Kind = VerdictReason::Kind;
+
+QString decimals(double value, int count) {
+    return formatNumber(value, 15, count);
+}
+QString tenths(int x10) {
+    return decimals(x10 / 10.0, 1);
+}
+
+// "Lluvia 35,2 % > 30 %": the reading, the way it fails, the limit.
+QString passed(const char* name, const QString& reading, char sign, const QString& limit) {
+    return QLatin1String(name) + u' ' + reading + u' ' + QLatin1Char(sign) + u' ' + limit;
+}
+
+}  // namespace
+
+void SafetyEvaluation::check(bool passes, Label& rowLabel, Kind kind, const QString& why) {
     rowLabel.fontColour = passes ? colours::buttonText : colours::red;
     if (!passes) {
         p_.safety.openingPermitted = false;
+        p_.safety.limitsPassed.push_back({kind, why});
     }
 }
 
@@ -30,16 +49,30 @@ void SafetyEvaluation::evaluateSafety() {
     const ClosingLimits& l = p_.limits;
     MainForm& m = p_.main;
     p_.safety.openingPermitted = true;
+    p_.safety.limitsPassed.clear();
     using L = ReadingLimit;
+    const QString pc = QStringLiteral(" %");
+    const QString kmh = QStringLiteral(" km/h");
+    const auto windText = [&](const char* name, float reading, int limit) {
+        return passed(name, decimals(reading, 1) + kmh, '>', QString::number(limit) + kmh);
+    };
 
-    check(L::atMost(r.rainSensorX10, L::tenthsOfWhole(l.rainPercent)), m.Llluvia);
-    check(L::atLeast(r.supplyTenthsV, L::tenths(l.supplyVolts)), m.Lvfuente);
+    check(L::atMost(r.rainSensorX10, L::tenthsOfWhole(l.rainPercent)), m.Llluvia, Kind::Rain,
+          passed("Lluvia", tenths(r.rainSensorX10) + pc, '>', QString::number(l.rainPercent) + pc));
+    check(L::atLeast(r.supplyTenthsV, L::tenths(l.supplyVolts)), m.Lvfuente, Kind::Supply,
+          passed("Fuente", tenths(r.supplyTenthsV) + QStringLiteral(" V"), '<',
+                 tenths(L::tenths(l.supplyVolts)) + QStringLiteral(" V")));
     p_.battery.watchSupply(r.supplyTenthsV, L::tenths(l.supplyVolts));
-    check(L::atMost(r.cloudX10, L::tenthsOfWhole(l.cloudPercent)), m.Lnubes);
-    check(L::atLeast(r.skyMagnitude, l.skyMagnitude), m.Lmagnitud);
-    check(L::atMost(r.windKmh, static_cast<float>(l.windKmh)), m.Lanekmh);
-    check(L::atMost(r.windMeanKmh, static_cast<float>(l.meanWindKmh)), m.Label3);
-    check(L::atMost(r.windThermalKmh, static_cast<float>(l.thermalWindKmh)), m.Laneterm);
+    check(L::atMost(r.cloudX10, L::tenthsOfWhole(l.cloudPercent)), m.Lnubes, Kind::Clouds,
+          passed("Nubes", tenths(r.cloudX10) + pc, '>', QString::number(l.cloudPercent) + pc));
+    check(L::atLeast(r.skyMagnitude, l.skyMagnitude), m.Lmagnitud, Kind::SkyBrightness,
+          passed("Brillo cielo", decimals(r.skyMagnitude, 2), '<', decimals(l.skyMagnitude, 1)));
+    check(L::atMost(r.windKmh, static_cast<float>(l.windKmh)), m.Lanekmh, Kind::Wind,
+          windText("Viento", r.windKmh, l.windKmh));
+    check(L::atMost(r.windMeanKmh, static_cast<float>(l.meanWindKmh)), m.Label3, Kind::MeanWind,
+          windText("Viento medio", r.windMeanKmh, l.meanWindKmh));
+    check(L::atMost(r.windThermalKmh, static_cast<float>(l.thermalWindKmh)), m.Laneterm,
+          Kind::ThermalWind, windText("Viento termico", r.windThermalKmh, l.thermalWindKmh));
     if (p_.safety.unsafeHeld) {
         p_.safety.openingPermitted = false;
     }
@@ -48,6 +81,48 @@ void SafetyEvaluation::evaluateSafety() {
     m.BBAbrirObs.fontColour = permitted ? colours::buttonText : colours::red;
     p_.safety.limitsExceeded = !permitted;
     p_.roof.autoRoofControl();
+}
+
+std::vector<VerdictReason> SafetyEvaluation::reasons(const SafetyState& safety,
+                                                     const CurrentReadings& readings) {
+    if (safety.openingPermitted) {
+        return {};
+    }
+    if (!readings.readingsValid) {
+        return {{Kind::StationSilent, QStringLiteral("Estacion sin datos")}};
+    }
+    std::vector<VerdictReason> all = safety.limitsPassed;
+    if (safety.unsafeHeld && safety.heldBecause == Kind::SupplyStop) {
+        all.push_back({Kind::SupplyStop, QStringLiteral("STOP por Alimentacion ZAQ Muy Baja")});
+    } else if (safety.unsafeHeld) {
+        all.push_back({Kind::StationSilent, QStringLiteral("Estacion sin datos desde ") +
+                                                paddedLongTimeText(readings.readingsAt.time())});
+    }
+    return all;
+}
+
+QString SafetyEvaluation::reasonKey(Kind kind) {
+    switch (kind) {
+        case Kind::Rain:
+            return QStringLiteral("rain");
+        case Kind::Supply:
+            return QStringLiteral("supply");
+        case Kind::Clouds:
+            return QStringLiteral("clouds");
+        case Kind::SkyBrightness:
+            return QStringLiteral("sky");
+        case Kind::Wind:
+            return QStringLiteral("wind");
+        case Kind::MeanWind:
+            return QStringLiteral("meanwind");
+        case Kind::ThermalWind:
+            return QStringLiteral("thermalwind");
+        case Kind::StationSilent:
+            return QStringLiteral("silent");
+        case Kind::SupplyStop:
+            break;
+    }
+    return QStringLiteral("supplystop");
 }
 
 }  // namespace zaq

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
+#include "base/SafetyState.h"
+
 namespace zaq {
 
 class BatteryWatch;
@@ -8,7 +13,6 @@ struct ClosingLimits;
 struct CurrentReadings;
 struct Label;
 struct MainForm;
-struct SafetyState;
 
 // The PC's own verdict on opening the roof: each closing limit against its reading, in order;
 // the row label of every reading past its limit turns red.
@@ -30,8 +34,16 @@ class SafetyEvaluation {
     // On the readings at hand; while the unsafe mark holds, opening stays not permitted.
     void evaluateSafety();
 
+    // Why opening is not permitted now, for every window and surface that says so: each limit
+    // passed ("Brillo cielo 9,66 < 18,0"), then the station's silence or stop. Empty when
+    // opening is permitted.
+    static std::vector<VerdictReason> reasons(const SafetyState& safety,
+                                              const CurrentReadings& readings);
+    // The reason's short English key for automation clients ("rain", "silent", …).
+    static QString reasonKey(VerdictReason::Kind kind);
+
   private:
-    void check(bool passes, Label& rowLabel);
+    void check(bool passes, Label& rowLabel, VerdictReason::Kind kind, const QString& why);
 
     Deps p_;
 };

@@ -29,7 +29,8 @@ void AcousticAlarms::sound() {
                                      QStringLiteral(" STOP por Alimentacion ZAQ Muy Baja."));
             flags.supplyStopLogged = true;
         }
-        p_.safety.markUnsafe();
+        p_.safety.markUnsafe(flags.supplyStopAlarm ? VerdictReason::Kind::SupplyStop
+                                                   : VerdictReason::Kind::StationSilent);
         p_.safetyEvaluation.evaluateSafety();
         p_.sound.beep(1000, 1000);
         p_.sound.play(p_.programDirectory + QStringLiteral("zaqoff.wav"));

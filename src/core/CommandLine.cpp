@@ -24,11 +24,14 @@ QString usageText() {
         "  --alpaca-bind DIRECCION  la direccion del servidor Alpaca (por defecto,\n"
         "                           127.0.0.1); Alpaca no tiene contraseña: use solo\n"
         "                           la de la red del observatorio\n"
+        "  --alpaca-discovery-port PUERTO\n"
+        "                           el puerto UDP del descubrimiento Alpaca (por\n"
+        "                           defecto, 32227)\n"
         "  /RegServer               registra zaq.Weather en D-Bus y termina\n"
         "  /UnregServer             borra ese registro y termina\n"
         "  /Automation              iniciado para un cliente de zaq.Weather: termina\n"
         "                           cuando el ultimo cliente deja el bus\n"
-        "  --help                   esta ayuda\n"
+        "  -h, --help               esta ayuda\n"
         "  --version                la version del programa\n\n"
         "Variables de entorno:\n"
         "  ZAQ_SERIAL_DEVICE        como --serial-device\n"
@@ -83,11 +86,14 @@ CommandLine readCommandLine(QStringList arguments) {
                                           QStringLiteral("RUTA"));
     const QCommandLineOption programDirectory(QStringLiteral("program-directory"), QString(),
                                               QStringLiteral("DIR"));
-    const QCommandLineOption help(QStringLiteral("help"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption alpacaBind(QStringLiteral("alpaca-bind"), QString(),
                                         QStringLiteral("DIRECCION"));
-    parser.addOptions({headless, serialDevice, programDirectory, alpacaBind, help, version});
+    const QCommandLineOption discoveryPort(QStringLiteral("alpaca-discovery-port"), QString(),
+                                           QStringLiteral("PUERTO"));
+    parser.addOptions(
+        {headless, serialDevice, programDirectory, alpacaBind, discoveryPort, help, version});
 
     CommandLine line;
     line.server = takeServerSwitches(arguments);
@@ -127,6 +133,17 @@ CommandLine readCommandLine(QStringList arguments) {
         line.text = refusal(QStringLiteral("--alpaca-bind no es una direccion IP: ") +
                             parser.value(alpacaBind));
         return line;
+    }
+    if (parser.isSet(discoveryPort)) {
+        bool number = false;
+        const uint port = parser.value(discoveryPort).toUInt(&number);
+        if (!number || port > 65535) {
+            line.action = CommandLine::Action::Refuse;
+            line.text = refusal(QStringLiteral("--alpaca-discovery-port no es un puerto valido: ") +
+                                parser.value(discoveryPort));
+            return line;
+        }
+        line.alpacaDiscoveryPort = static_cast<quint16>(port);
     }
     if (qEnvironmentVariableIsSet("ZAQ_WD_PORT")) {
         bool ok = false;

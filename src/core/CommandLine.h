@@ -24,6 +24,7 @@ struct CommandLine {
     // The Alpaca server, off unless asked for (0: a free port, said in the messages list).
     std::optional<quint16> alpacaPort;
     QHostAddress alpacaBind{QHostAddress::LocalHost};
+    quint16 alpacaDiscoveryPort = 32227;
     // For Help, Version and Refuse: what to print (Refuse: one line for standard error).
     QString text;
 };

@@ -2,16 +2,18 @@
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 namespace zaq {
 
 struct MainForm;
-struct SafetyState;
+struct VerdictReason;
 
 // The line `zaq --headless` prints after each periodic processing, so that a person following
 // its journal sees the station live: the panels' own texts, the roof, the verdict, and how late
-// the 100 ms pump came round at worst since the previous line.
-QString headlessStatusLine(const QDateTime& now, const MainForm& main, const SafetyState& safety,
-                           qint64 worstPumpLatenessMs);
+// the 100 ms pump came round at worst since the previous line. `reasons` is empty when opening is
+// permitted.
+QString headlessStatusLine(const QDateTime& now, const MainForm& main,
+                           const std::vector<VerdictReason>& reasons, qint64 worstPumpLatenessMs);
 
 }  // namespace zaq

@@ -91,8 +91,9 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     weatherObject.publish();
     std::unique_ptr<zaq::AlpacaServer> alpaca;
     if (args.alpacaPort) {
-        alpaca = std::make_unique<zaq::AlpacaServer>(app.weather, app.messages);
-        alpaca->start(args.alpacaBind, *args.alpacaPort);
+        alpaca = std::make_unique<zaq::AlpacaServer>(app.weather, app.messages,
+                                                     app.options.programDirectory);
+        alpaca->start(args.alpacaBind, *args.alpacaPort, args.alpacaDiscoveryPort);
     }
 
     zaq::WindowConstruction construction(app);

@@ -32,6 +32,7 @@ void LiveReadings::applyLiveMessage(const char* message) {
     runFollowUp();
     readings_.readingsValid = true;
     readings_.readingsTickMs = clock_.tickMs();
+    readings_.readingsAt = clock_.now();
 }
 
 // Temperature, humidity and dew point; the heater letter 'p' says they are not in this message.

@@ -107,6 +107,7 @@ void ShortMessageHandler::applySkyTemperature(const QByteArray& raw) {
     }
     p_.readings.skyTemperatureC = static_cast<float>(celsius);
     p_.readings.skyTemperatureValid = true;
+    p_.readings.skyTemperatureTickMs = p_.clock.tickMs();
     p_.graphs.activateThermalCloudSeries();
     p_.main.PNubladosIR.text = u'(' + decodeWindows1252(value) + QStringLiteral("ºC)");
 }

@@ -126,7 +126,7 @@ void StationLink::reportNoResponse() {
     p_.messages.addMessage(line);
     p_.messages.showMessagesWindow();
     p_.log.appendActivityLog(line);
-    p_.safety.markUnsafe();
+    p_.safety.markUnsafe(VerdictReason::Kind::StationSilent);
     p_.hooks.writeCurrentDataFile();
 }
 

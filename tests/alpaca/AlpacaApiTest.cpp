@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
@@ -16,11 +17,14 @@ namespace {
 // The program's state and its Alpaca answers, read as JSON.
 struct Alpaca {
     TestContext t;
-    AlpacaApi api{t.app.weather};
+    AlpacaApi api{t.app.weather, QUuid::createUuid()};
 
     AlpacaApi::Reply send(bool put, const QString& path,
                           QList<QPair<QString, QString>> params = {}) {
         return api.handle({put, QStringLiteral("/api/v1/") + path, std::move(params)});
+    }
+    QJsonObject as(const AlpacaApi::Reply& reply) {
+        return QJsonDocument::fromJson(reply.body).object();
     }
     QJsonObject get(const QString& path) {
         return QJsonDocument::fromJson(send(false, path).body).object();
@@ -29,7 +33,7 @@ struct Alpaca {
         return QJsonDocument::fromJson(send(true, path, std::move(params)).body).object();
     }
     void connect(const QString& device) {
-        put(device + QStringLiteral("/0/connected"), {{QStringLiteral("CONNECTED"), "True"}});
+        put(device + QStringLiteral("/0/connected"), {{QStringLiteral("Connected"), "True"}});
     }
 };
 
@@ -80,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     200},
                       ConditionCase{"winddirection", [](R r) { r.windDirectionDeg = 200; }, 0},
+                      ConditionCase{"winddirection",
+                                    [](R r) {
+                                        r.windKmh = 10;
+                                        r.windDirectionDeg = 0;
+                                    },
+                                    360},
                       ConditionCase{"skytemperature",
                                     [](R r) {
                                         r.skyTemperatureC = -12.3f;
@@ -107,17 +117,24 @@ TEST(AlpacaDevicesTest, AnswerWhatTheyCannotKnowWithTheirErrors) {
     };
 
     EXPECT_TRUE(a.get("safetymonitor/0/issafe").value("Value").toBool());
-    EXPECT_EQ(error(a.get("observingconditions/0/temperature")), 0x402);
-    EXPECT_EQ(error(bySensor("timesincelastupdate", "")), 0x402);
+    EXPECT_EQ(error(a.get("observingconditions/0/temperature")), 0x40B);
+    EXPECT_EQ(bySensor("timesincelastupdate", "").value("Value").toDouble(), -1);
 
     a.t.feed(exampleDataMessage());
     a.t.clock.advanceMs(2500);
     EXPECT_EQ(a.get("observingconditions/0/temperature").value("Value").toDouble(), 13.8);
-    EXPECT_EQ(error(a.get("observingconditions/0/skytemperature")), 0x402);
+    // Without an infrared reading the sky temperature is not implemented, in all three members.
+    EXPECT_EQ(error(a.get("observingconditions/0/skytemperature")), 0x400);
+    EXPECT_EQ(error(bySensor("sensordescription", "SkyTemperature")), 0x400);
+    EXPECT_EQ(error(bySensor("timesincelastupdate", "SkyTemperature")), 0x400);
+    a.t.feed("(>101 -18.5)");
+    a.t.clock.advanceMs(1000);
+    EXPECT_EQ(a.get("observingconditions/0/skytemperature").value("Value").toDouble(), -18.5);
+    EXPECT_EQ(bySensor("timesincelastupdate", "skytemperature").value("Value").toDouble(), 1);
+    EXPECT_EQ(bySensor("timesincelastupdate", "").value("Value").toDouble(), 1);
     EXPECT_EQ(error(a.get("observingconditions/0/rainrate")), 0x400);
     EXPECT_EQ(error(a.get("observingconditions/0/starfwhm")), 0x400);
-    EXPECT_EQ(bySensor("timesincelastupdate", "").value("Value").toDouble(), 2.5);
-    EXPECT_EQ(bySensor("timesincelastupdate", "Humidity").value("Value").toDouble(), 2.5);
+    EXPECT_EQ(bySensor("timesincelastupdate", "Humidity").value("Value").toDouble(), 3.5);
     EXPECT_EQ(error(bySensor("timesincelastupdate", "SkyBrightness")), 0x400);
     EXPECT_EQ(error(bySensor("sensordescription", "Niebla")), 0x401);
     EXPECT_EQ(a.send(false, "observingconditions/0/sensordescription").status, 400);
@@ -148,7 +165,7 @@ TEST(AlpacaDevicesTest, TheRoofIsRefusedUnlessPermittedAndMovesUntilReported) {
     a.t.app.safety.openingPermitted = false;
     const QJsonObject unsafe = a.put("dome/0/openshutter");
     EXPECT_EQ(error(unsafe), 0x40B);
-    EXPECT_EQ(unsafe.value("ErrorMessage").toString(), openingRefusedText());
+    EXPECT_TRUE(unsafe.value("ErrorMessage").toString().startsWith(openingRefusedText()));
     EXPECT_EQ(a.t.app.queue.count(), 0);
 
     const auto status = [&] { return a.get("dome/0/shutterstatus").value("Value").toInt(); };
@@ -175,6 +192,97 @@ TEST(AlpacaDevicesTest, TheRoofIsRefusedUnlessPermittedAndMovesUntilReported) {
     EXPECT_TRUE(a.t.lines().contains("Orden no enviada a la estacion: (X000)"));
     a.t.app.mainForm.LRx.fontColour = colours::red;
     EXPECT_EQ(status(), 4);
+}
+
+struct RequestCase {
+    const char* name;
+    bool put;
+    const char* path;  // from the server's root
+    QList<QPair<QString, QString>> params;
+    int status;
+    int error;  // with status 200
+};
+
+class AlpacaRequestTest : public ::testing::TestWithParam<RequestCase> {};
+
+// The interface's rules for requests: lower-case paths, form names in their exact case, query
+// names in any case, 400 for what does not exist or has the other verb.
+TEST_P(AlpacaRequestTest, IsAnsweredAsTheInterfaceSays) {
+    Alpaca a;
+    for (const char* device : {"dome", "observingconditions", "safetymonitor"}) {
+        a.connect(device);
+    }
+    const RequestCase& c = GetParam();
+    const AlpacaApi::Reply reply = a.api.handle({c.put, QLatin1String(c.path), c.params});
+    EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+    if (c.status == 200) {
+        EXPECT_EQ(error(a.as(reply)), c.error) << reply.body.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, AlpacaRequestTest,
+    ::testing::Values(
+        RequestCase{
+            "AveragePeriodRead", false, "/api/v1/observingconditions/0/averageperiod", {}, 200, 0},
+        RequestCase{"SlavedFalse", true, "/api/v1/dome/0/slaved", {{"Slaved", "False"}}, 200, 0},
+        RequestCase{"SlavedTrue", true, "/api/v1/dome/0/slaved", {{"Slaved", "True"}}, 200, 0x400},
+        RequestCase{"UpperCasePath", false, "/API/V1/DOME/0/DESCRIPTION", {}, 404, 0},
+        RequestCase{"UpperCaseDevice", false, "/api/v1/DOME/0/description", {}, 400, 0},
+        RequestCase{"FormNameInOtherCase",
+                    true,
+                    "/api/v1/dome/0/connected",
+                    {{"cONNECTED", "False"}},
+                    400,
+                    0},
+        RequestCase{
+            "QueryNameInAnyCase", false, "/api/v1/dome/0/connected", {{"cLIENTid", "x"}}, 400, 0},
+        RequestCase{"UnknownDevice", false, "/api/v1/telescope/0/connected", {}, 400, 0},
+        RequestCase{"UnknownNumber", false, "/api/v1/dome/1/connected", {}, 400, 0},
+        RequestCase{"UnknownMember", false, "/api/v1/dome/0/rotation", {}, 400, 0},
+        RequestCase{"OtherVerb", true, "/api/v1/dome/0/shutterstatus", {}, 400, 0},
+        RequestCase{"UnknownAction",
+                    true,
+                    "/api/v1/dome/0/action",
+                    {{"Action", "Gira"}, {"Parameters", ""}},
+                    200,
+                    0x40C}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each client connects for itself: one that leaves does not turn another's verdict unsafe.
+TEST(AlpacaDevicesTest, ConnectionsAreKeptPerClient) {
+    Alpaca a;
+    a.t.app.safety.openingPermitted = true;
+    const auto as = [&](const char* client, bool put, const char* member,
+                        QList<QPair<QString, QString>> params = {}) {
+        params.append(qMakePair(QString(put ? "ClientID" : "clientid"), QString(client)));
+        return a.as(a.send(put, QLatin1String("safetymonitor/0/") + member, params)).value("Value");
+    };
+    as("100", true, "connected", {{"Connected", "True"}});
+    as("200", true, "connect");
+    as("200", true, "connected", {{"Connected", "False"}});
+    EXPECT_TRUE(as("100", false, "issafe").toBool());
+    EXPECT_TRUE(as("100", false, "connected").toBool());
+    EXPECT_FALSE(as("200", false, "connected").toBool());
+    as("100", true, "disconnect");
+    EXPECT_FALSE(as("100", false, "issafe").toBool());
+
+    // The state carries its time; the identifiers are this installation's own.
+    a.connect("dome");
+    const QJsonArray state = a.get("dome/0/devicestate").value("Value").toArray();
+    EXPECT_EQ(state.last().toObject().value("Name").toString(), "TimeStamp");
+    const auto uniqueIds = [](AlpacaApi& api) {
+        QStringList ids;
+        const QJsonDocument answer = QJsonDocument::fromJson(
+            api.handle({false, "/management/v1/configureddevices", {}}).body);
+        for (const QJsonValue device : answer.object().value("Value").toArray()) {
+            ids << device.toObject().value("UniqueID").toString();
+        }
+        return ids;
+    };
+    AlpacaApi other(a.t.app.weather, QUuid::createUuid());
+    EXPECT_NE(uniqueIds(a.api), uniqueIds(other));
+    EXPECT_EQ(uniqueIds(a.api), uniqueIds(a.api));
 }
 
 }  // namespace

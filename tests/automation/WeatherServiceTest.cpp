@@ -101,13 +101,16 @@ TEST(WeatherServiceTest, ConnectedReadsFalseWhileTheStationIsReportedSilent) {
     EXPECT_TRUE(t.app.weather.connected());
 }
 
-// A client's text is handled as the station's own bytes, however long, and listed whatever the
-// filters say.
+// A client's text is handled as the station's own bytes and listed whatever the filters say; one
+// longer than anything the station sends is refused and nothing of it is kept.
 TEST(WeatherServiceTest, MensajeCorFeedsTheDispatcherAndListsTheText) {
     TestContext t;
     t.app.messagesForm.CBMensCorto.checked = false;
     t.app.messagesForm.CBHistoriaMeteo.checked = false;
-    const QString text = QString(3000, u'x') + QString::fromLatin1(exampleDataMessage());
+    EXPECT_THROW(t.app.weather.mensajeCor(QString(WeatherService::kMaxMensajeCor + 1, u'x')),
+                 WeatherError);
+    EXPECT_TRUE(t.lines().isEmpty());
+    const QString text = QString(400, u'x') + QString::fromLatin1(exampleDataMessage());
     t.app.weather.mensajeCor(text);
     EXPECT_DOUBLE_EQ(t.app.weather.ambientTemperature(), 13.8);
     EXPECT_EQ(t.app.weather.mensajeZaq(), QString::fromLatin1(exampleDataMessage()));

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "control/SafetyEvaluation.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
+#include "ui/DateTimeText.h"
 
 namespace zaq::test {
 namespace {
@@ -100,6 +102,35 @@ TEST_F(SafetyTest, ThermalWindIsTheLastCheck) {
     live(exampleDataMessage());  // 180.0 km/h
     EXPECT_FALSE(permitted());
     EXPECT_EQ(m().Laneterm.fontColour, colours::red);
+}
+
+// Every window and surface names the same reasons: each limit passed with reading and limit in the
+// program's number format, then the station's silence with the time of its last message.
+TEST_F(SafetyTest, TheVerdictNamesEachLimitPassedAndTheStationsSilence) {
+    using ::testing::ElementsAre;
+    const auto texts = [&] {
+        QStringList list;
+        for (const VerdictReason& r : SafetyEvaluation::reasons(t.app.safety, t.app.readings)) {
+            list << r.text;
+        }
+        return list;
+    };
+    EXPECT_THAT(texts(), ElementsAre("Estacion sin datos")) << "before the first message";
+    t.app.config.limits.thermalWindKmh = 100;
+    t.app.config.limits.supplyVolts = 11.6f;
+    live(withField(withField(exampleDataMessage(), 5, "301"), 39, "21003"));
+    EXPECT_THAT(texts(),
+                ElementsAre("Lluvia 30,1 % > 30 %", "Fuente 11,5 V < 11,6 V",
+                            "Brillo cielo 15,98 < 18,0", "Viento termico 180,0 km/h > 100 km/h"));
+    t.clock.advanceMs(12000);
+    t.app.safety.markUnsafe(VerdictReason::Kind::StationSilent);
+    EXPECT_EQ(texts().last(),
+              "Estacion sin datos desde " + paddedLongTimeText(t.app.readings.readingsAt.time()));
+    t.app.config.limits.thermalWindKmh = 250;
+    t.app.config.limits.supplyVolts = 11.0f;
+    live(exampleDataMessage());
+    EXPECT_TRUE(permitted());
+    EXPECT_TRUE(texts().isEmpty());
 }
 
 struct CompassCase {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,10 +65,16 @@ quint16 alpacaPort(const E2eRun& run) {
     return 0;
 }
 
-QString discoveryAnswer() {
+quint16 freeUdpPort() {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
+QString discoveryAnswer(quint16 discoveryPort) {
     QUdpSocket socket;
     socket.bind(QHostAddress::LocalHost, 0);
-    socket.writeDatagram("alpacadiscovery1", QHostAddress::LocalHost, 32227);
+    socket.writeDatagram("alpacadiscovery1", QHostAddress::LocalHost, discoveryPort);
     return socket.waitForReadyRead(3000) ? QString::fromUtf8(socket.receiveDatagram().data())
                                          : QString();
 }
@@ -81,7 +88,9 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
                        "at 0s pressure 1013.2\nat 0s wind 13.9\nat 0s direction 200\n"
                        "at 0s cloud 20\nat 0s sky 19.5\nat 0s rain 50\nat 25s rain 0\n");
     run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
-    run.startZaq(run.ttyLink(), true, {"--alpaca", "0"});
+    const quint16 discoveryPort = freeUdpPort();
+    run.startZaq(run.ttyLink(), true,
+                 {"--alpaca", "0", "--alpaca-discovery-port", QString::number(discoveryPort)});
     run.runFor(10000, [&] { return alpacaPort(run) != 0; });
     const quint16 port = alpacaPort(run);
     ASSERT_NE(port, 0);
@@ -93,8 +102,9 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
     ASSERT_EQ(devices.size(), 3);
     EXPECT_EQ(devices[2].toObject()["DeviceType"], "Dome");
     EXPECT_EQ(devices[0].toObject()["UniqueID"].toString().size(), 36);
+    EXPECT_TRUE(QFile::exists(run.dir() + "/zaq-alpaca-id.txt")) << "this installation's own";
     EXPECT_THAT(curl.get("/setup").body.toStdString(), HasSubstr("Niveles de Cierre"));
-    EXPECT_EQ(discoveryAnswer(), QString("{\"AlpacaPort\":%1}").arg(port));
+    EXPECT_EQ(discoveryAnswer(discoveryPort), QString("{\"AlpacaPort\":%1}").arg(port));
 
     for (const QString device : {"safetymonitor", "observingconditions", "dome"}) {
         const QString at = "/api/v1/" + device + "/0/";
@@ -109,10 +119,17 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
         EXPECT_EQ(curl.put(at + "connect").error(), 0);
         EXPECT_EQ(curl.get(at + "connected").value(), true);
         EXPECT_EQ(curl.put(at + "disconnect").error(), 0);
-        // Parameter names in any case.
-        EXPECT_EQ(curl.put(at + "connected", "cOnNeCtEd=True").error(), 0);
-        EXPECT_EQ(curl.get(at + "connected").value(), true) << device.toStdString();
+        // Form names in their exact case, query names in any; each client connects for itself.
+        EXPECT_EQ(curl.put(at + "connected", "cOnNeCtEd=True").status, 400);
+        EXPECT_EQ(curl.put(at + "connected", "Connected=True&ClientID=7").error(), 0);
+        EXPECT_EQ(curl.get(at + "connected?clientid=7").value(), true) << device.toStdString();
+        EXPECT_EQ(curl.get(at + "connected").value(), false) << device.toStdString();
+        EXPECT_EQ(curl.get(at + "devicestate").value().toArray().last()["Name"], "TimeStamp");
     }
+    EXPECT_EQ(curl.get("/api/v1/observingconditions/0/averageperiod").value(), 0);
+    EXPECT_EQ(curl.put("/api/v1/dome/0/slaved", "Slaved=False").error(), 0);
+    EXPECT_EQ(curl.put("/api/v1/dome/0/slaved", "Slaved=True").error(), 0x400);
+    EXPECT_EQ(curl.get("/API/V1/DOME/0/DESCRIPTION").status, 404);
 
     const Answer first = curl.get("/api/v1/safetymonitor/0/issafe?ClientTransactionID=41");
     const Answer second = curl.get("/api/v1/safetymonitor/0/issafe?clienttransactionid=42");
@@ -121,7 +138,7 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
     EXPECT_EQ(second.json()["ServerTransactionID"].toInt(),
               first.json()["ServerTransactionID"].toInt() + 1);
     EXPECT_EQ(curl.get("/api/v1/dome/0/shutterstatus?ClientTransactionID=abc").status, 400);
-    EXPECT_EQ(curl.get("/api/v1/dome/0/temperature").status, 404);
+    EXPECT_EQ(curl.get("/api/v1/dome/0/temperature").status, 400);
 
     // The first live message: every reading as the station sent it (the dew point it derives
     // from 12.5 ºC and 60 %, the pressure at its 620 m).
@@ -136,7 +153,7 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
     }
     EXPECT_NEAR(curl.get(oc + "skyquality").value().toDouble(), 19.5, 0.05);
     EXPECT_GE(curl.get(oc + "windgust").value().toDouble(-1), 0);
-    EXPECT_EQ(curl.get(oc + "skytemperature").error(), 0x402);
+    EXPECT_EQ(curl.get(oc + "skytemperature").error(), 0x400) << "no infrared reading";
     EXPECT_EQ(curl.get(oc + "rainrate").error(), 0x400);
     EXPECT_LT(curl.get(oc + "timesincelastupdate?SensorName=").value().toDouble(-1), 10);
 
@@ -146,7 +163,7 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
     const Answer refused = curl.put(dome + "openshutter");
     EXPECT_EQ(refused.error(), 0x40B);
     EXPECT_EQ(refused.json()["ErrorMessage"],
-              "La apertura no es posible. Limites de seguridad superados.");
+              "La apertura no es posible. Limites de seguridad superados. Lluvia 50,0 % > 30 %.");
     EXPECT_EQ(curl.get(dome + "shutterstatus").value(), 1);
 
     // Dry again: safe, the order accepted and sent, the roof reported open.
@@ -177,7 +194,9 @@ TEST(AlpacaE2ETest, HostilePeersNeitherKnockTheServerOverNorLockClientsOut) {
     run.startSimulator(false, "at 0s rain 0\n");
     run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
     run.setZaqDescriptorLimit(1024);
-    run.startZaq(run.ttyLink(), true, {"--alpaca", "0"});
+    const quint16 discoveryPort = freeUdpPort();
+    run.startZaq(run.ttyLink(), true,
+                 {"--alpaca", "0", "--alpaca-discovery-port", QString::number(discoveryPort)});
     run.runFor(10000, [&] { return alpacaPort(run) != 0; });
     const quint16 port = alpacaPort(run);
     ASSERT_NE(port, 0);

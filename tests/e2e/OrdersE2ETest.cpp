@@ -33,8 +33,9 @@ class OrdersE2ETest : public InProcessRun, public ::testing::WithParamInterface<
         weatherObject = std::make_unique<WeatherObject>(t->app.weather, t->app.messages,
                                                         std::function<void()>());
         weatherObject->publish();
-        alpaca = std::make_unique<AlpacaServer>(t->app.weather, t->app.messages);
-        alpaca->start(QHostAddress::LocalHost, 0);
+        alpaca = std::make_unique<AlpacaServer>(t->app.weather, t->app.messages,
+                                                t->app.options.programDirectory);
+        alpaca->start(QHostAddress::LocalHost, 0, 0);
     }
     void TearDown() override {
         if (HasFailure()) {
