@@ -42,6 +42,20 @@ ZaqBusClient::ZaqBusClient() {
     }
 }
 
+void ZaqBusClient::followChanges(std::function<void()> changed) {
+    changed_ = std::move(changed);
+    QDBusConnection::sessionBus().connect(
+        QStringLiteral("zaq.Weather"), QStringLiteral("/zaq/Weather"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+        this, SLOT(onPropertiesChanged()));
+}
+
+void ZaqBusClient::onPropertiesChanged() {
+    if (changed_) {
+        changed_();
+    }
+}
+
 ZaqSnapshot ZaqBusClient::read() const {
     ZaqSnapshot s;
     const QDBusMessage weather = getAll("zaq.IWeather");
@@ -56,10 +70,10 @@ ZaqSnapshot ZaqBusClient::read() const {
     const QVariantMap o = propertiesOf(observatory);
     s.reached = true;
     s.temperature = w.value(QStringLiteral("AmbientTemperature")).toDouble();
-    s.humidity = w.value(QStringLiteral("RelativeHumidity")).toDouble();
-    s.dewPoint = w.value(QStringLiteral("DewPoint")).toDouble();
+    s.humidity = o.value(QStringLiteral("Humidity")).toDouble();
+    s.dewPoint = o.value(QStringLiteral("DewPoint")).toDouble();
     s.pressure = w.value(QStringLiteral("BarometricPressure")).toDouble();
-    s.windKmh = w.value(QStringLiteral("WindVelocity")).toDouble();
+    s.windKmh = o.value(QStringLiteral("WindSpeed")).toDouble();
     s.windDirection = w.value(QStringLiteral("WindDirection")).toDouble();
     s.cloudFraction = w.value(QStringLiteral("Clouds")).toDouble();
     s.skyMagnitude = w.value(QStringLiteral("SkyMagnitude")).toDouble();
@@ -70,6 +84,7 @@ ZaqSnapshot ZaqBusClient::read() const {
     s.lastDataAge = o.value(QStringLiteral("LastDataAge")).toDouble();
     s.stationSilent = o.value(QStringLiteral("StationSilent")).toBool();
     s.roofState = o.value(QStringLiteral("RoofState")).toString();
+    s.reasonKeys = o.value(QStringLiteral("VerdictReasonKeys")).toStringList();
     return s;
 }
 

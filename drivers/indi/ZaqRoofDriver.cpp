@@ -24,6 +24,12 @@ bool ZaqRoofDriver::initProperties() {
     setDefaultPollingPeriod(kPollMs);
     addPollPeriodControl();
     addDebugControl();
+    bus_.followChanges([this] {
+        if (isConnected()) {
+            showRoof();
+        }
+    });
+    runQtEventsInIndiLoop();
     return true;
 }
 

@@ -1,13 +1,27 @@
 #include "ZaqSnapshot.h"
 
+#include <cmath>
+
 namespace zaq::indi {
+
+const std::vector<ReasonLight> kReasonLights = {
+    {"rain", "ZAQ_RAIN", "Lluvia"},
+    {"supply", "ZAQ_SUPPLY", "Alimentacion"},
+    {"clouds", "ZAQ_CLOUDS", "Nubes"},
+    {"sky", "ZAQ_SKY", "Brillo del cielo"},
+    {"wind", "ZAQ_WIND", "Viento"},
+    {"meanwind", "ZAQ_MEAN_WIND", "Viento medio"},
+    {"thermalwind", "ZAQ_THERMAL_WIND", "Viento termico"},
+    {"silent", "ZAQ_SILENT", "Estacion sin datos"},
+    {"supplystop", "ZAQ_SUPPLY_STOP", "STOP por alimentacion"},
+};
 
 std::vector<WeatherValue> weatherValues(const ZaqSnapshot& s) {
     if (!s.reached) {
         return {{"ZAQ_SAFE", 0}};
     }
     const bool safe = !s.stationSilent && s.safe;
-    return {
+    std::vector<WeatherValue> values = {
         {"WEATHER_TEMPERATURE", s.temperature},
         {"WEATHER_HUMIDITY", s.humidity},
         {"WEATHER_DEWPOINT", s.dewPoint},
@@ -16,11 +30,15 @@ std::vector<WeatherValue> weatherValues(const ZaqSnapshot& s) {
         {"WEATHER_WIND_GUST", s.windGustKmh},
         {"WEATHER_WIND_DIRECTION", s.windDirection},
         {"WEATHER_CLOUD_COVER", s.cloudFraction * 100},
-        {"WEATHER_SKY_QUALITY", s.skyMagnitude},
+        {"WEATHER_SKY_QUALITY", std::round(s.skyMagnitude * 100) / 100},
         {"WEATHER_SKY_TEMPERATURE", s.skyTemperature},
         {"WEATHER_RAIN", s.precipitation ? 1.0 : 0.0},
         {"ZAQ_SAFE", safe ? 1.0 : 0.0},
     };
+    for (const ReasonLight& light : kReasonLights) {
+        values.push_back({light.name, s.reasonKeys.contains(QLatin1String(light.key)) ? 1.0 : 0.0});
+    }
+    return values;
 }
 
 RoofView roofView(const QString& roofState) {

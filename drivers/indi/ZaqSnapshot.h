@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <limits>
 #include <vector>
 
@@ -27,7 +28,17 @@ struct ZaqSnapshot {
     bool safe = false;
     bool stationSilent = true;
     QString roofState = QStringLiteral("unknown");
+    QStringList reasonKeys;  // why ZAQ does not permit opening, as the program's keys
 };
+
+// One light of the weather status for each reason ZAQ may give for refusing to open: 1 (Alert)
+// while it is one of the reasons.
+struct ReasonLight {
+    const char* key;  // as zaq.Observatory's VerdictReasonKeys names it
+    const char* name;
+    const char* label;
+};
+extern const std::vector<ReasonLight> kReasonLights;
 
 // One parameter of the weather device and its value now; NaN leaves the last value shown.
 struct WeatherValue {
@@ -35,8 +46,8 @@ struct WeatherValue {
     double value;
 };
 
-// The standard INDI weather parameters and ZAQ_SAFE, the critical one: 1 only when the program
-// was reached, hears the station, and its own verdict is safe.
+// The standard INDI weather parameters at the station's resolution, ZAQ_SAFE (1 only when the
+// program was reached, hears the station, and its own verdict is safe) and the reasons' lights.
 std::vector<WeatherValue> weatherValues(const ZaqSnapshot& snapshot);
 
 // The roof as INDI's roll-off roofs show it: parked is closed, unparked is open.

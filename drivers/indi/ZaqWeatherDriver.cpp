@@ -35,9 +35,29 @@ bool ZaqWeatherDriver::initProperties() {
     addParameter("WEATHER_RAIN", "Lluvia (1 si)", 0, 1, 0);
     addParameter("ZAQ_SAFE", "Seguro segun ZAQ (1 si)", 1, 1, 0);
     setCriticalParameter("ZAQ_SAFE");
+    for (const ReasonLight& light : kReasonLights) {
+        addParameter(light.name, light.label, 0, 0, 0);
+        setCriticalParameter(light.name);
+    }
+    showSkyTemperatureUnknown();
     UpdatePeriodNP[0].setValue(kDefaultUpdateSeconds);
     addDebugControl();
+    bus_.followChanges([this] {
+        if (isConnected()) {
+            checkWeatherUpdate();
+        }
+    });
+    runQtEventsInIndiLoop();
     return true;
+}
+
+// No value rather than 0 C until the station sends one (it may have no infrared sensor).
+void ZaqWeatherDriver::showSkyTemperatureUnknown() {
+    for (int i = 0; i < ParametersNP.nnp; ++i) {
+        if (std::string(ParametersN[i].name) == "WEATHER_SKY_TEMPERATURE") {
+            ParametersN[i].value = kUnknown;
+        }
+    }
 }
 
 // The program may start after the driver: not reaching it is an Alert of each update, not a

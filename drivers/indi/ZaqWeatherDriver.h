@@ -7,7 +7,8 @@
 namespace zaq::indi {
 
 // "ZAQ Weather": the program's readings as INDI weather parameters, and its own verdict as the
-// one critical parameter ZAQ_SAFE, so that WEATHER_STATUS is Alert exactly when ZAQ says unsafe.
+// critical parameter ZAQ_SAFE, so that WEATHER_STATUS is Alert exactly when ZAQ says unsafe, with
+// a light beside it for each reason ZAQ gives. It follows the program's changes as they come.
 class ZaqWeatherDriver final : public INDI::Weather {
   public:
     ZaqWeatherDriver();
@@ -21,6 +22,8 @@ class ZaqWeatherDriver final : public INDI::Weather {
     IPState updateWeather() override;
 
   private:
+    void showSkyTemperatureUnknown();
+
     ZaqBusClient bus_;
     QString lastFailure_;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QUrlQuery>
 
@@ -26,14 +27,40 @@ QList<QPair<QString, QString>> formItems(QString encoded) {
     return form.queryItems(QUrl::FullyDecoded);
 }
 
+constexpr qsizetype kMaxHead = 16 * 1024;
+
+QByteArray refusal(const char* status) {
+    return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+// A request line that is not "METHOD /path HTTP/1.x" is answered 400, as is one longer than any
+// Alpaca path; headers that do not end within 16 KB, 431.
+QByteArray refusedHead(const QByteArray& head) {
+    static const QRegularExpression requestLine(
+        QStringLiteral("^[A-Z]+ /[\\x21-\\x7e]* HTTP/1\\.[01]$"));
+    constexpr qsizetype kMaxRequestLine = 8 * 1024;
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    if (lineEnd < 0) {
+        return head.size() > kMaxRequestLine ? refusal("400 Bad Request") : QByteArray();
+    }
+    if (!requestLine.match(QString::fromLatin1(head.left(lineEnd))).hasMatch()) {
+        return refusal("400 Bad Request");
+    }
+    if (!head.contains("\r\n\r\n") && head.size() > kMaxHead) {
+        return refusal("431 Request Header Fields Too Large");
+    }
+    return {};
+}
+
 // An Alpaca request is a line, a few headers and a short form: 64 KB is far past any of them.
 GuardedTcpServer::Limits guardLimits() {
     GuardedTcpServer::Limits limits;
     limits.maxConnections = 32;
     limits.idleMs = 30000;
     limits.maxBytesUnanswered = 64 * 1024;
-    limits.tooLargeAnswer =
-        "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    limits.tooLargeAnswer = refusal("413 Payload Too Large");
+    limits.refuseHead = refusedHead;
+    limits.headBytes = kMaxHead;
     return limits;
 }
 

@@ -18,13 +18,14 @@ struct Property {
     const char* name;
     const char* type;
     const char* help;
+    bool emitsChanged = true;  // false for what changes every moment
 };
 
 constexpr std::array<Property, 11> kProperties{{
     {"Master", "b", "True if this PC commands the station (PC Master)"},
     {"RoofState", "s", "open, open2 (second open state), closed, opening, closing or unknown"},
     {"StationSilent", "b", "True while the station is reported not answering"},
-    {"LastDataAge", "d", "Seconds since the last live data message (NaN before the first)"},
+    {"LastDataAge", "d", "Seconds since the last live data message (NaN before the first)", false},
     {"SkyTemperature", "d", "Infrared sky temperature, deg.C (NaN until the station sends one)"},
     {"WindGust", "d", "Wind gust, km/h"},
     {"WindSpeed", "d", "Mechanical anemometer, km/h, to the station's tenth"},
@@ -52,6 +53,10 @@ QString ObservatoryInterface::interfaceXml() {
             QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"read\">\n")
                 .arg(QLatin1String(p.name), QLatin1String(p.type)) +
             introspectionAnnotation(6, "org.freedesktop.DBus.Description", QLatin1String(p.help)) +
+            (p.emitsChanged
+                 ? QString()
+                 : introspectionAnnotation(6, "org.freedesktop.DBus.Property.EmitsChangedSignal",
+                                           QStringLiteral("false"))) +
             QStringLiteral("    </property>\n");
     }
     return xml + QStringLiteral("  </interface>\n");
@@ -116,10 +121,12 @@ QStringList ObservatoryInterface::reasonList(bool keys) const {
     return list;
 }
 
-QVariantMap ObservatoryInterface::readAll() const {
+QVariantMap ObservatoryInterface::readAll(bool onlyThoseSignalled) const {
     QVariantMap all;
     for (const Property& p : kProperties) {
-        all.insert(QLatin1String(p.name), read(QLatin1String(p.name)));
+        if (p.emitsChanged || !onlyThoseSignalled) {
+            all.insert(QLatin1String(p.name), read(QLatin1String(p.name)));
+        }
     }
     return all;
 }

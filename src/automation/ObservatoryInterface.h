@@ -21,7 +21,8 @@ class ObservatoryInterface {
     static QString interfaceXml();
     static bool hasProperty(const QString& name);
     QVariant read(const QString& name) const;
-    QVariantMap readAll() const;
+    // Every property, or only those whose changes are signalled (not LastDataAge).
+    QVariantMap readAll(bool onlyThoseSignalled = false) const;
     static bool hasMethod(const QString& name);
     // One of its methods, by name.
     void call(const QString& method);

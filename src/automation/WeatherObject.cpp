@@ -6,6 +6,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QThread>
+#include <cmath>
 #include <exception>
 
 #include "automation/ObservatoryInterface.h"
@@ -20,6 +21,8 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 const QString kPeer = QStringLiteral("org.freedesktop.DBus.Peer");
 constexpr int kBusCheckMs = 5000;
+// Clients see a new message, verdict or roof state this soon after the program does.
+constexpr int kChangeCheckMs = 200;
 
 const WeatherMember* memberNamed(const QString& name) {
     for (const WeatherMember& m : kWeatherMembers) {
@@ -49,6 +52,15 @@ QDBusMessage wrongSignature(const QDBusMessage& call, const char* expected) {
                      .arg(call.member(), QLatin1String(expected), call.signature()));
 }
 
+// NaN (a value not known yet) stays the same value.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.metaType().id() == QMetaType::Double && b.metaType().id() == QMetaType::Double &&
+        std::isnan(a.toDouble()) && std::isnan(b.toDouble())) {
+        return true;
+    }
+    return a == b;
+}
+
 }  // namespace
 
 WeatherObject::WeatherObject(WeatherService& service, MessagesList& messages,
@@ -62,6 +74,8 @@ WeatherObject::WeatherObject(WeatherService& service, MessagesList& messages,
             &WeatherObject::onPeerGone);
     busWatch_.setInterval(kBusCheckMs);
     connect(&busWatch_, &QTimer::timeout, this, &WeatherObject::checkBusStillThere);
+    changeWatch_.setInterval(kChangeCheckMs);
+    connect(&changeWatch_, &QTimer::timeout, this, &WeatherObject::signalChanges);
 }
 
 WeatherObject::~WeatherObject() {
@@ -86,6 +100,9 @@ void WeatherObject::publish() {
         return;
     }
     published_ = true;
+    signalledWeather_ = weatherProperties();
+    signalledObservatory_ = observatory_.readAll(true);
+    changeWatch_.start();
     peerWatcher_.setConnection(bus);
     if (lastClientGone_) {
         busWatch_.start();
@@ -262,13 +279,42 @@ QDBusMessage WeatherObject::propertyGetAll(const QDBusMessage& call) {
     if (*interface == QLatin1String(kObservatoryInterface)) {
         return call.createReply(observatory_.readAll());
     }
+    return call.createReply(weatherProperties());
+}
+
+QVariantMap WeatherObject::weatherProperties() const {
     QVariantMap all;
     for (const WeatherMember& m : kWeatherMembers) {
         if (readable(m)) {
             all.insert(QLatin1String(m.name), read(QLatin1String(m.name)));
         }
     }
-    return call.createReply(all);
+    return all;
+}
+
+void WeatherObject::signalChanges() {
+    signalChanged(kWeatherInterface, signalledWeather_, weatherProperties());
+    signalChanged(kObservatoryInterface, signalledObservatory_, observatory_.readAll(true));
+}
+
+// org.freedesktop.DBus.Properties.PropertiesChanged with the values that differ from those last
+// signalled.
+void WeatherObject::signalChanged(const char* interface, QVariantMap& signalled,
+                                  const QVariantMap& now) {
+    QVariantMap changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!sameValue(signalled.value(it.key()), it.value())) {
+            changed.insert(it.key(), it.value());
+        }
+    }
+    if (changed.isEmpty()) {
+        return;
+    }
+    signalled = now;
+    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(kWeatherPath), kProperties,
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << QLatin1String(interface) << changed << QStringList();
+    QDBusConnection::sessionBus().send(signal);
 }
 
 QDBusMessage WeatherObject::propertySet(const QDBusMessage& call) {

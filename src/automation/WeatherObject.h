@@ -16,7 +16,7 @@ class WeatherService;
 
 // `zaq.Weather` on the session bus: `IWeather`'s members as properties and methods of
 // `zaq.IWeather` at /zaq/Weather, each a thin call of the weather service. Calls arrive through
-// the program's one event loop.
+// the program's one event loop. What changes is pushed to clients as PropertiesChanged.
 class WeatherObject : public QDBusVirtualObject {
     Q_OBJECT
   public:
@@ -46,6 +46,9 @@ class WeatherObject : public QDBusVirtualObject {
     QDBusMessage methodCall(const QDBusMessage& call);
     QDBusMessage observatoryCall(const QDBusMessage& call);
     QVariant read(const QString& name) const;
+    QVariantMap weatherProperties() const;
+    void signalChanges();
+    void signalChanged(const char* interface, QVariantMap& signalled, const QVariantMap& now);
 
     WeatherService& service_;
     ObservatoryInterface observatory_;
@@ -53,6 +56,9 @@ class WeatherObject : public QDBusVirtualObject {
     std::function<void()> lastClientGone_;
     QDBusServiceWatcher peerWatcher_;
     QTimer busWatch_;
+    QTimer changeWatch_;
+    QVariantMap signalledWeather_;
+    QVariantMap signalledObservatory_;
     QSet<QString> peers_;
     bool published_ = false;
 };

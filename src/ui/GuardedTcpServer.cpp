@@ -77,6 +77,8 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
     struct Traffic {
         qint64 unanswered = 0;
         bool draining = false;
+        QByteArray head;  // of the request still unanswered, while its blank line is awaited
+        bool headSeen = false;
     };
     auto traffic = std::make_shared<Traffic>();
     if (limits_.idleMs > 0) {
@@ -88,10 +90,16 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
         connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
         idle->start();
     }
-    // Connected before the reader of the protocol, so it sees each arrival first. A peer past the
-    // limit gets its answer, then what it still sends is read and dropped for a moment, so that
-    // the answer is not lost to a reset, and the connection is closed.
-    connect(socket, &QTcpSocket::readyRead, socket, [socket, traffic, this] {
+    // A refused peer gets its answer, then what it still sends is read and dropped for a moment,
+    // so that the answer is not lost to a reset, and the connection is closed.
+    const auto refuse = [socket, traffic](const QByteArray& answer) {
+        traffic->draining = true;
+        socket->readAll();
+        socket->write(answer);
+        QTimer::singleShot(kDrainMs, socket, &QTcpSocket::abort);
+    };
+    // Connected before the reader of the protocol, so it sees each arrival first.
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, traffic, refuse, this] {
         if (traffic->draining) {
             socket->readAll();
             return;
@@ -100,16 +108,24 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
             socket->setProperty(kCloseAfterAnswer, true);
         }
         traffic->unanswered += socket->bytesAvailable();
+        if (limits_.refuseHead && !traffic->headSeen) {
+            traffic->head += socket->peek(limits_.headBytes + 1 - traffic->head.size());
+            traffic->headSeen = traffic->head.contains("\r\n\r\n");
+            const QByteArray answer = limits_.refuseHead(traffic->head);
+            if (!answer.isEmpty()) {
+                refuse(answer);
+                return;
+            }
+        }
         if (traffic->unanswered > limits_.maxBytesUnanswered) {
-            traffic->draining = true;
-            socket->readAll();
-            socket->write(limits_.tooLargeAnswer);
-            QTimer::singleShot(kDrainMs, socket, &QTcpSocket::abort);
+            refuse(limits_.tooLargeAnswer);
         }
     });
     connect(socket, &QTcpSocket::bytesWritten, socket, [traffic] {
         if (!traffic->draining) {
             traffic->unanswered = 0;
+            traffic->head.clear();
+            traffic->headSeen = false;
         }
     });
 }

@@ -25,6 +25,10 @@ class GuardedTcpServer final : public QTcpServer {
         qint64 maxBytesUnanswered = 65536;  // what a peer may send before an answer
         int reserveDescriptors = 64;
         QByteArray tooLargeAnswer;  // written before closing a peer that sent too much
+        // Looks at the start of each request (up to headBytes, until its blank line) and gives
+        // the answer that refuses it before closing, or nothing to let it through.
+        std::function<QByteArray(const QByteArray& head)> refuseHead;
+        qsizetype headBytes = 16 * 1024;
     };
 
     // Set on a connection whose request line says HTTP/1.0: it is closed after its answer.

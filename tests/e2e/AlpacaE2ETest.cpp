@@ -238,6 +238,21 @@ TEST(AlpacaE2ETest, HostilePeersNeitherKnockTheServerOverNorLockClientsOut) {
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(200).toStdString();
     EXPECT_LT(sent, qint64(64) << 20) << "the server stopped reading long before 1 GB";
 
+    // A request line that is not HTTP, and headers that never end, are refused and closed.
+    for (const auto& [head, status] :
+         {std::pair<QByteArray, const char*>{"\x16\x03\x01 hello\r\n", "HTTP/1.1 400"},
+          {"GET /api/v1/safetymonitor/0/issafe HTTP/1.1\r\nX: " + QByteArray(20000, 'x'),
+           "HTTP/1.1 431"}}) {
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(peer.waitForConnected(3000));
+        peer.write(head);
+        peer.waitForReadyRead(3000);
+        EXPECT_TRUE(peer.readAll().startsWith(status)) << status;
+        EXPECT_TRUE(peer.state() == QAbstractSocket::UnconnectedState ||
+                    peer.waitForDisconnected(3000));
+    }
+
     QElapsedTimer took;
     took.start();
     EXPECT_EQ(curl.get("/api/v1/safetymonitor/0/issafe").status, 200) << "after the body";

@@ -17,6 +17,7 @@
 namespace zaq::test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
@@ -105,10 +106,32 @@ TEST(AutomationE2ETest, GdbusReadsEveryPropertyAndDrivesTheProgram) {
     EXPECT_EQ(bus.set("Connected", "<true>").exitCode, 0);
     EXPECT_EQ(bus.get("Connected").out, "(<true>,)");
     EXPECT_EQ(bus.call("CloseShutter").exitCode, 0);
-    // A closed roof's message: as if the station had sent it.
+    // A closed roof's message: as if the station had sent it. Followers are told within 1 s.
+    QProcess monitor;
+    monitor.setProcessEnvironment(bus.environment());
+    monitor.start("gdbus", {"monitor", "--session", "--dest", "zaq.Weather"});
+    QElapsedTimer told;
+    told.start();
+    QString pushed;
+    // Watching once the next live message has been pushed.
+    while (told.elapsed() < 12000 && !pushed.contains("PropertiesChanged")) {
+        monitor.waitForReadyRead(50);
+        pushed += QString::fromUtf8(monitor.readAllStandardOutput());
+    }
+    ASSERT_THAT(pushed.toStdString(), HasSubstr("PropertiesChanged"));
     EXPECT_EQ(bus.set("MensajeCor", QString("<'%1'>").arg(kData)).exitCode, 0);
+    told.restart();
+    pushed.clear();
+    while (told.elapsed() < 1000 && !pushed.contains("'ShutterStatus': <1>")) {
+        monitor.waitForReadyRead(50);
+        pushed += QString::fromUtf8(monitor.readAllStandardOutput());
+    }
+    EXPECT_THAT(pushed.toStdString(), AllOf(HasSubstr("PropertiesChanged ('zaq.IWeather'"),
+                                            HasSubstr("'AmbientTemperature': <16.0>"),
+                                            HasSubstr("'ShutterStatus': <1>")));
+    monitor.kill();
+    monitor.waitForFinished();
     EXPECT_EQ(bus.get("AmbientTemperature").out, "(<16.0>,)");
-    EXPECT_EQ(bus.get("ShutterStatus").out, "(<1>,)");
     run.runFor(run.elapsed() + 12000, [&] {
         const auto r = run.received();
         return std::any_of(r.begin(), r.end(), [](const auto& c) { return c.text == "(X000)"; });

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
+#include <iostream>
 
 #include "E2eRun.h"
 #include "SessionBus.h"
@@ -61,18 +62,29 @@ class IndiServer {
         return tool.waitForFinished(10000) && tool.exitCode() == 0;
     }
     // At -vvv indi_getprop writes every element it receives, the drivers' <message>s among them.
-    void startMonitor() {
-        monitor_.start("indi_getprop", {"-p", port_, "-m", "-t", "600", "-vvv", "ZAQ Roof.*.*"});
+    void startMonitor(const QString& property) {
+        monitor_.kill();
+        monitor_.waitForFinished();
+        seen_.clear();
+        // Line-buffered, so that each update comes as it is written rather than at the end.
+        monitor_.start("stdbuf",
+                       {"-oL", "indi_getprop", "-p", port_, "-m", "-t", "600", "-vvv", property});
         monitor_.waitForStarted();
     }
-    // What the monitor wrote within `ms`.
+    // What the monitor has written so far.
+    QString monitored() {
+        monitor_.waitForReadyRead(0);
+        seen_ +=
+            QString::fromUtf8(monitor_.readAllStandardOutput() + monitor_.readAllStandardError());
+        return seen_;
+    }
+    // What it wrote within `ms`.
     QString monitored(int ms) {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < ms) {
             monitor_.waitForReadyRead(100);
-            monitor_.readAllStandardOutput();
-            seen_ += QString::fromUtf8(monitor_.readAllStandardError());
+            monitored();
         }
         return seen_;
     }
@@ -84,15 +96,17 @@ class IndiServer {
     QString seen_;
 };
 
-// KStars's side of the observatory: the weather device Ok while dry and Alert within one update
-// period of the rain, the roof unparked (opened) while permitted, parked, and refused in the rain.
+// KStars's side of the observatory, with the station at its real pace: the weather device Ok while
+// dry and Alert within a second of the rain's message, with the rain's own light; the roof
+// unparked (opened) while permitted, parked, and refused in the rain.
 TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     E2eRun run;
     SessionBus bus(run.dir());
     run.startSimulator(false,
                        "at 0s temperature 12.5\nat 0s humidity 60\nat 0s wind 13.9\n"
                        "at 0s direction 200\nat 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\n"
-                       "at 100s rain 50\n");
+                       "at 150s rain 50\n",
+                       {"--interval", "5"});
     run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
     run.setZaqEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
     run.startZaq(run.ttyLink());
@@ -106,7 +120,7 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     EXPECT_EQ(indi.get(status), "Ok");
     EXPECT_EQ(indi.get(parameter + "WEATHER_TEMPERATURE").toDouble(), 12.5);
     EXPECT_EQ(indi.get(parameter + "WEATHER_HUMIDITY").toDouble(), 60);
-    EXPECT_EQ(indi.get(parameter + "WEATHER_WIND_SPEED").toDouble(), 13);
+    EXPECT_EQ(indi.get(parameter + "WEATHER_WIND_SPEED").toDouble(), 13.9) << "the station's tenth";
     EXPECT_EQ(indi.get(parameter + "WEATHER_WIND_DIRECTION").toDouble(), 200);
     EXPECT_NEAR(indi.get(parameter + "WEATHER_CLOUD_COVER").toDouble(), 20, 1e-9);
     EXPECT_EQ(indi.get(parameter + "ZAQ_SAFE").toDouble(), 1);
@@ -121,18 +135,18 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     };
     // Unparked while permitted: "(X001)" to the station, then open.
     ASSERT_TRUE(indi.set("ZAQ Roof.DOME_PARK.UNPARK=On"));
-    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("UNPARK"); });
+    run.runFor(run.elapsed() + 30000, [&] { return parkedAs("UNPARK"); });
     EXPECT_TRUE(parkedAs("UNPARK"));
     EXPECT_GE(received("(X001)"), 1);
 
     // Ekos's Motion buttons on the roll-off convention: counter-clockwise closes, clockwise
     // opens; the driver stays up (it once recursed until its stack overflowed).
     ASSERT_TRUE(indi.set("ZAQ Roof.DOME_MOTION.DOME_CCW=On"));
-    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("PARK"); });
+    run.runFor(run.elapsed() + 30000, [&] { return parkedAs("PARK"); });
     EXPECT_TRUE(parkedAs("PARK"));
     EXPECT_GE(received("(X000)"), 1);
     ASSERT_TRUE(indi.set("ZAQ Roof.DOME_MOTION.DOME_CW=On"));
-    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("UNPARK"); });
+    run.runFor(run.elapsed() + 30000, [&] { return parkedAs("UNPARK"); });
     EXPECT_TRUE(parkedAs("UNPARK"));
     EXPECT_GE(received("(X001)"), 2);
     // The station has no stop order: an abort is refused with the reason.
@@ -142,20 +156,33 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
 
     // Parked: closed again.
     ASSERT_TRUE(indi.set("ZAQ Roof.DOME_PARK.PARK=On"));
-    run.runFor(run.elapsed() + 20000, [&] { return parkedAs("PARK"); });
+    run.runFor(run.elapsed() + 30000, [&] { return parkedAs("PARK"); });
     EXPECT_TRUE(parkedAs("PARK"));
     EXPECT_GE(received("(X000)"), 2);
 
-    // Rain from the 100th second of the station, clear of the program's minutes:
-    // Alert within one update period (10 s).
-    run.runFor(120000, [&] { return indi.get(status) == "Alert"; });
+    // Rain from the station's 150th second, clear of the program's minutes: Alert within a second
+    // of the message that brought it, pushed rather than polled.
+    indi.startMonitor("ZAQ Weather.WEATHER_STATUS.*");
+    qint64 alertAt = -1;
+    run.runFor(180000, [&] {
+        alertAt = indi.monitored().contains("ZAQ_SAFE=Alert") ? run.elapsed() : -1;
+        return alertAt >= 0;
+    });
+    ASSERT_GE(alertAt, 0) << indi.monitored().toStdString();
+    qint64 messageAt = 0;
+    for (const E2eRun::Line& write : run.sent()) {
+        messageAt = write.ms <= alertAt ? write.ms : messageAt;
+    }
+    std::cout << "[ figures  ] station message to INDI Alert: " << alertAt - messageAt << " ms\n";
+    EXPECT_LT(alertAt - messageAt, 1000);
     EXPECT_EQ(indi.get(status), "Alert");
-    EXPECT_LE(run.elapsed(), 100000 + 10000 + 2000) << "the rain's message and one update period";
+    EXPECT_EQ(indi.get("ZAQ Weather.WEATHER_STATUS.ZAQ_RAIN"), "Alert") << "why";
+    EXPECT_EQ(indi.get("ZAQ Weather.WEATHER_STATUS.ZAQ_CLOUDS"), "Ok");
     EXPECT_EQ(indi.get(parameter + "ZAQ_SAFE").toDouble(), 0);
 
     // Unparked in the rain: refused, the roof stays closed.
     const int opens = received("(X001)");
-    indi.startMonitor();
+    indi.startMonitor("ZAQ Roof.*.*");
     ASSERT_TRUE(indi.set("ZAQ Roof.DOME_PARK.UNPARK=On"));
     EXPECT_THAT(indi.monitored(2000).toStdString(),
                 HasSubstr("La apertura no es posible. Limites de seguridad superados."));
