@@ -34,7 +34,7 @@ class IndiServer {
         // Its own port and local socket: another indiserver on the machine (an observer's KStars,
         // a parallel run) is no concern of this one.
         server_.start("indiserver", {"-p", port_, "-u", home + "/indiserver.sock", "-r", "0",
-                                     ZAQ_INDI_WEATHER, ZAQ_INDI_ROOF});
+                                     ZAQ_INDI_WEATHER, ZAQ_INDI_ROOF, "indi_simulator_telescope"});
         server_.waitForStarted();
         for (int i = 0; i < 50 && get("ZAQ Roof.CONNECTION.CONNECT").isEmpty(); ++i) {
             QThread::msleep(100);
@@ -138,6 +138,22 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     run.runFor(run.elapsed() + 30000, [&] { return parkedAs("UNPARK"); });
     EXPECT_TRUE(parkedAs("UNPARK"));
     EXPECT_GE(received("(X001)"), 1);
+
+    // With the mount policy on and the telescope unparked, no way of closing reaches the station.
+    const int closes = received("(X000)");
+    ASSERT_TRUE(indi.set("Telescope Simulator.CONNECTION.CONNECT=On"));
+    ASSERT_TRUE(indi.set("Telescope Simulator.TELESCOPE_PARK.UNPARK=On"));
+    ASSERT_TRUE(indi.set("ZAQ Roof.ACTIVE_DEVICES.ACTIVE_TELESCOPE=Telescope Simulator"));
+    ASSERT_TRUE(indi.set("ZAQ Roof.MOUNT_POLICY.MOUNT_LOCKS=On"));
+    run.runFor(run.elapsed() + 2000);
+    for (const char* close : {"ZAQ Roof.DOME_PARK.PARK=On", "ZAQ Roof.DOME_MOTION.DOME_CCW=On"}) {
+        ASSERT_TRUE(indi.set(close));
+        run.runFor(run.elapsed() + 6000);
+    }
+    run.runFor(run.elapsed() + 6000);  // an order reaches the station within 15 s
+    EXPECT_EQ(received("(X000)"), closes) << "the roof was closed onto the telescope";
+    EXPECT_TRUE(parkedAs("UNPARK") || indi.get("ZAQ Roof.DOME_PARK._STATE") == "Alert");
+    ASSERT_TRUE(indi.set("ZAQ Roof.MOUNT_POLICY.MOUNT_IGNORED=On"));
 
     // Ekos's Motion buttons on the roll-off convention: counter-clockwise closes, clockwise
     // opens; the driver stays up (it once recursed until its stack overflowed).
