@@ -145,6 +145,23 @@ WeatherService::RoofMotion WeatherService::roofMotion() {
     return open ? RoofMotion::Open : RoofMotion::Closed;
 }
 
+QString WeatherService::pendingOrder() {
+    if (d_.queue.holds(QByteArrayLiteral("(X001)"))) {
+        return QStringLiteral("abrir");
+    }
+    if (d_.queue.holds(QByteArrayLiteral("(X000)"))) {
+        return QStringLiteral("cerrar");
+    }
+    const RoofMotion motion = roofMotion();
+    if (order_ == Order::Open && motion == RoofMotion::Opening) {
+        return QStringLiteral("abrir");
+    }
+    if (order_ == Order::Close && motion == RoofMotion::Closing) {
+        return QStringLiteral("cerrar");
+    }
+    return {};
+}
+
 bool WeatherService::stationSilent() const {
     return d_.main.LRx.fontColour == colours::red;
 }

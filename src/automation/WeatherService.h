@@ -106,6 +106,13 @@ class WeatherService {
     Deps d_;
     bool automationConnected_ = false;
     enum class Order { None, Open, Close };
+
+  public:
+    // The roof order queued for the station, or accepted from a network surface and not yet
+    // answered by the roof: "abrir", "cerrar", or empty.
+    QString pendingOrder();
+
+  private:
     Order order_ = Order::None;  // the order a network surface sent, until the roof answers it
 };
 

@@ -81,6 +81,10 @@ struct MainForm {
     Label LledWD{QStringLiteral("WD"), colours::grey};
     Label LPing{QStringLiteral("Ping")};
     Label LAlturaSol{QStringLiteral("--º")};
+    // The verdict at a glance, above the roof controls.
+    Label LVeredicto{QStringLiteral("Estacion sin datos")};
+    Label LUltimoMensaje{QStringLiteral("Sin mensajes de la estacion")};
+    Label LOrdenPendiente;
     Panel PRadSolacumulada{QStringLiteral("----")};
     Label LRadSolacuPorcent{QStringLiteral("--%")};
 

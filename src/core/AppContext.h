@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "automation/VerdictLine.h"
 #include "automation/WeatherService.h"
 #include "base/ActivityLog.h"
 #include "base/Clock.h"
@@ -225,6 +226,7 @@ struct AppContext {
     WeatherService weather{{readings, safety, lastDataMessage, mainForm, settingsForm, queue,
                             messages, clock,
                             [this](const QByteArray& b) { wiring.feedStationBytes(b); }}};
+    VerdictLine verdictLine{weather, mainForm};
     MainActions actions{{mainForm, messagesForm, graphsForm, settingsForm, summaryForm, clock}};
     SummaryActions summaryActions{{summaryForm, mainForm, readings, banner}};
 };

@@ -41,6 +41,7 @@ void MainTimers::tick1s() {
     p_.roof.TimerTechoTimer();
     p_.duties.settleLinkSpeed();
     p_.duties.refreshSummary();
+    p_.duties.showVerdict();
 }
 
 void MainTimers::tick4s() {

@@ -19,6 +19,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     auto* columns = new QHBoxLayout(this);
     columns->addWidget(buildReadings(), 3);
     auto* right = new QVBoxLayout;
+    right->addWidget(buildVerdict());
     right->addWidget(buildOutputs());
     right->addWidget(buildIndicators());
     right->addStretch();
@@ -109,6 +110,24 @@ QWidget* MainWindow::buildReadings() {
     onClick(thermalWind, [&live] { live.PvelOmniClick(); });
     onClick(supply, [&live] { live.PVFuenteClick(); });
     return group;
+}
+
+// Large enough to read from across the room; the reasons wrap rather than widen the window.
+QWidget* MainWindow::buildVerdict() {
+    MainForm& f = app_.mainForm;
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    QLabel* verdict = panel(f.LVeredicto, box, 18);
+    verdict->setWordWrap(true);
+    verdict->setMinimumHeight(48);
+    column->addWidget(verdict);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label(f.LUltimoMensaje, box, 12, true));
+    row->addStretch();
+    row->addWidget(label(f.LOrdenPendiente, box, 12, true));
+    column->addLayout(row);
+    return box;
 }
 
 QWidget* MainWindow::buildOutputs() {

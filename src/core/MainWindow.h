@@ -21,6 +21,7 @@ class MainWindow final : public FormView {
 
   private:
     QWidget* buildReadings();
+    QWidget* buildVerdict();
     QWidget* buildOutputs();
     QWidget* buildIndicators();
     QWidget* buildButtons();

@@ -92,6 +92,9 @@ void ProgramWiring::handleDumpMessage(const QByteArray& text) {
 void ProgramWiring::settleLinkSpeed() {
     app_.datalogger.settleSpeed();
 }
+void ProgramWiring::showVerdict() {
+    app_.verdictLine.refresh();
+}
 void ProgramWiring::refreshSummary() {
     app_.summaryActions.Timer1Timer();
 }

@@ -75,6 +75,7 @@ class ProgramWiring final : public LiveFollowUp,
     void writeMonthlyDataLine() override;
     void settleLinkSpeed() override;
     void refreshSummary() override;
+    void showVerdict() override;
 
   private:
     AppContext& app_;

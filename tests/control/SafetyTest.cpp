@@ -115,22 +115,41 @@ TEST_F(SafetyTest, TheVerdictNamesEachLimitPassedAndTheStationsSilence) {
         }
         return list;
     };
+    // The main window's line says the same, with the last message and a pending order.
+    MainForm& f = t.app.mainForm;
+    const auto shown = [&] {
+        t.app.verdictLine.refresh();
+        return QStringList{f.LVeredicto.text, f.LUltimoMensaje.text, f.LOrdenPendiente.text};
+    };
     EXPECT_THAT(texts(), ElementsAre("Estacion sin datos")) << "before the first message";
+    EXPECT_THAT(shown(), ElementsAre("Estacion sin datos", "Sin mensajes de la estacion", ""));
     t.app.config.limits.thermalWindKmh = 100;
     t.app.config.limits.supplyVolts = 11.6f;
     live(withField(withField(exampleDataMessage(), 5, "301"), 39, "21003"));
     EXPECT_THAT(texts(),
                 ElementsAre("Lluvia 30,1 % > 30 %", "Fuente 11,5 V < 11,6 V",
                             "Brillo cielo 15,98 < 18,0", "Viento termico 180,0 km/h > 100 km/h"));
+    const QString at = paddedLongTimeText(t.app.readings.readingsAt.time());
+    t.app.queue.enqueueCommand("(X000)");
+    EXPECT_THAT(shown(),
+                ElementsAre("Apertura NO permitida: Lluvia 30,1 % > 30 %; Fuente 11,5 V "
+                            "< 11,6 V; Brillo cielo 15,98 < 18,0; Viento termico 180,0 "
+                            "km/h > 100 km/h",
+                            "Ultimo mensaje " + at + " (hace 0 s)", "Orden pendiente: cerrar"));
+    EXPECT_EQ(f.LVeredicto.colour, colours::red);
+    t.app.queue.clear();
     t.clock.advanceMs(12000);
     t.app.safety.markUnsafe(VerdictReason::Kind::StationSilent);
-    EXPECT_EQ(texts().last(),
-              "Estacion sin datos desde " + paddedLongTimeText(t.app.readings.readingsAt.time()));
+    EXPECT_EQ(texts().last(), "Estacion sin datos desde " + at);
+    EXPECT_THAT(shown(), ElementsAre("Estacion sin datos desde " + at,
+                                     "Ultimo mensaje " + at + " (hace 12 s)", ""));
     t.app.config.limits.thermalWindKmh = 250;
     t.app.config.limits.supplyVolts = 11.0f;
     live(exampleDataMessage());
     EXPECT_TRUE(permitted());
     EXPECT_TRUE(texts().isEmpty());
+    EXPECT_EQ(shown().first(), "Apertura permitida");
+    EXPECT_EQ(f.LVeredicto.colour, colours::green);
 }
 
 struct CompassCase {

@@ -75,6 +75,7 @@ struct RecordingDuties : TimerDuties {
     void writeMonthlyDataLine() override { calls.push_back("monthly"); }
     void settleLinkSpeed() override { calls.push_back("speed"); }
     void refreshSummary() override { calls.push_back("summary"); }
+    void showVerdict() override { calls.push_back("verdict"); }
 };
 
 }  // namespace zaq::test

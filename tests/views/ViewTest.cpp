@@ -164,8 +164,13 @@ TEST_F(ViewTest, MainWindowBeforeAndAfterLiveMessagesFitsALaptopScreen) {
     t.feed(withField(exampleDataMessage(), 1, "AE"));
     t.feed(withField(exampleDataMessage(), 1, "AE"));
     t.feed("(>101 -18.4)");
+    t.app.verdictLine.refresh();
     window.refresh();
     EXPECT_NE(labelShowing(window, "13,8"), nullptr);
+    QLabel* verdict = labelShowing(window, t.app.mainForm.LVeredicto.text);
+    ASSERT_NE(verdict, nullptr);
+    EXPECT_TRUE(verdict->text().startsWith("Apertura NO permitida: "))
+        << verdict->text().toStdString();
     EXPECT_NE(labelShowing(window, "Obs. Abierto"), nullptr);
     QLabel* wind = labelShowing(window, "Anemometro Km/h:");
     ASSERT_NE(wind, nullptr);
