@@ -11,9 +11,10 @@ namespace zaq {
 namespace {
 
 int signalPair[2] = {-1, -1};
+int quitSignal = 0;
 
-void onSignal(int) {
-    const char byte = 1;
+void onSignal(int signal) {
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(signalPair[1], &byte, 1);
 }
 
@@ -21,11 +22,27 @@ void onSignal(int) {
 // quit() first asks every window to close and the main window refuses.
 void endEventLoop() {
     char bytes[16];
-    [[maybe_unused]] const ssize_t n = ::read(signalPair[0], bytes, sizeof bytes);
+    const ssize_t n = ::read(signalPair[0], bytes, sizeof bytes);
+    if (n > 0 && quitSignal == 0) {
+        quitSignal = bytes[0];
+    }
     QCoreApplication::exit(0);
 }
 
 }  // namespace
+
+const char* quitSignalName() {
+    switch (quitSignal) {
+        case SIGTERM:
+            return "TERM";
+        case SIGINT:
+            return "INT";
+        case SIGHUP:
+            return "HUP";
+        default:
+            return "";
+    }
+}
 
 void installQuitSignals() {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPair) != 0) {

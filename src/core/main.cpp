@@ -22,6 +22,7 @@
 #include "core/CommandShutdown.h"
 #include "core/HeadlessPrompter.h"
 #include "core/MainWindow.h"
+#include "core/QtChatter.h"
 #include "core/QuitSignals.h"
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
@@ -115,7 +116,18 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     }
     zaq::installQuitSignals();
     app.timers.start();
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    // A journal tells a clean stop from a crash.
+    if (headless != nullptr) {
+        const QString signal = QString::fromLatin1(zaq::quitSignalName());
+        std::fputs((signal.isEmpty() ? QStringLiteral("Fin de ZAQ\n")
+                                     : QStringLiteral("Fin de ZAQ (señal %1)\n").arg(signal))
+                       .toUtf8()
+                       .constData(),
+                   stdout);
+        std::fflush(stdout);
+    }
+    return code;
 }
 
 // The text to a stream as UTF-8.
@@ -212,6 +224,7 @@ int main(int argc, char** argv) {
         if (args.headless || startedWithoutDisplay) {
             // No display: the chart pictures are still drawn, off the screen.
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            zaq::filterPlatformChatter();
             QApplication application(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
             zaq::HeadlessPrompter prompter;

@@ -11,6 +11,7 @@ struct SignalCase {
     const char* name;
     int signal;
     bool headless;
+    const char* stopLine;  // on standard output, without windows
 };
 
 class QuitSignalsE2ETest : public ::testing::TestWithParam<SignalCase> {};
@@ -27,14 +28,19 @@ TEST_P(QuitSignalsE2ETest, EndsTheProgramWithinASecond) {
     ASSERT_FALSE(run.received().empty()) << "zaq never spoke to the station";
     const qint64 ms = run.signalZaq(GetParam().signal, 1000);
     EXPECT_GE(ms, 0) << GetParam().name << ": zaq still runs a second after the signal";
+    if (GetParam().headless) {
+        EXPECT_EQ(run.outputCount(QString::fromUtf8(GetParam().stopLine)), 1);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalsE2ETest,
-                         ::testing::Values(SignalCase{"WindowsTerm", SIGTERM, false},
-                                           SignalCase{"WindowsInt", SIGINT, false},
-                                           SignalCase{"WindowsHup", SIGHUP, false},
-                                           SignalCase{"HeadlessTerm", SIGTERM, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, QuitSignalsE2ETest,
+    ::testing::Values(SignalCase{"WindowsTerm", SIGTERM, false, ""},
+                      SignalCase{"WindowsInt", SIGINT, false, ""},
+                      SignalCase{"WindowsHup", SIGHUP, false, ""},
+                      SignalCase{"HeadlessTerm", SIGTERM, true, "Fin de ZAQ (señal TERM)"},
+                      SignalCase{"HeadlessInt", SIGINT, true, "Fin de ZAQ (señal INT)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zaq::test
