@@ -72,6 +72,12 @@ void StartupSequence::openSerialLine() {
         p_.main.LRx.fontColour = colours::red;
     }
     both(text);
+    // The cause once, and again only when it changes: the attempt repeats every few seconds.
+    const QString cause = p_.serial.serialOpenOk() ? QString() : p_.serial.openFailure();
+    if (!cause.isEmpty() && cause != lastSerialFailure_) {
+        p_.messages.addMessage(cause);
+    }
+    lastSerialFailure_ = cause;
 }
 
 void StartupSequence::reportOptions() {

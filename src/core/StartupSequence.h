@@ -47,6 +47,7 @@ class StartupSequence {
     void both(const QString& line);
 
     Deps p_;
+    QString lastSerialFailure_;
 };
 
 }  // namespace zaq

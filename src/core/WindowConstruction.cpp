@@ -6,6 +6,9 @@ namespace zaq {
 
 void WindowConstruction::constructMainWindow() {
     app_.configFile.loadConfiguration();
+    for (const QString& note : app_.configFile.loadNotes()) {
+        app_.messages.addMessage(note);
+    }
     if (app_.config.thermalAnemometerFactor == 0) {
         app_.mainForm.Laneterm.visible = false;
         app_.mainForm.LAnemometroTermMax.visible = false;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -238,8 +237,7 @@ int main(int argc, char** argv) {
         try {
             return run(args, *programDirectory, registrationFailure, prompter, nullptr, false);
         } catch (const std::exception& error) {
-            QMessageBox::critical(nullptr, QStringLiteral("ZAQ"),
-                                  QString::fromLocal8Bit(error.what()));
+            prompter.reportError(QString::fromLocal8Bit(error.what()));
             return 1;
         }
     } catch (const std::exception& error) {

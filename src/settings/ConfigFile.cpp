@@ -1,6 +1,7 @@
 #include "settings/ConfigFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "base/Configuration.h"
@@ -14,15 +15,48 @@ namespace zaq {
 using namespace cfglayout;
 
 void ConfigFile::loadConfiguration() {
+    notes_.clear();
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
+        notes_ << QStringLiteral("No hay fichero de configuracion ") + path_ +
+                      QStringLiteral(
+                          ": se usan los valores por defecto, y se escribira ahi al "
+                          "guardar los ajustes.");
         config_ = Configuration{};
         writeDefaults();
         return;
     }
     // Room for every byte of the image to have been written as a CR LF pair.
-    image_.loadFileBytes(file.read(2 * ConfigImage::kSize));
+    const int read = image_.loadFileBytes(file.read(2 * ConfigImage::kSize));
+    if (read < ConfigImage::kSize) {
+        notes_ << QStringLiteral("%1 tiene %2 bytes de %3: se lee lo que contiene.")
+                      .arg(path_)
+                      .arg(read)
+                      .arg(ConfigImage::kSize);
+    }
     readValues();
+    refuseControlCharacters();
+}
+
+// A damaged file must not put control characters into the names of the files written.
+void ConfigFile::refuseControlCharacters() {
+    const std::pair<QString*, const char*> directories[] = {
+        {&config_.dataDirectory, "Directorio de datos"},
+        {&config_.graphsDirectory, "Directorio de graficos"},
+        {&config_.capturesDirectory, "Directorio de capturas"},
+    };
+    for (const auto& [directory, setting] : directories) {
+        const bool control = std::any_of(directory->cbegin(), directory->cend(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7F;
+        });
+        if (control) {
+            *directory = QStringLiteral("./");
+            notes_ << QStringLiteral(
+                          "El ajuste \"%1\" de zaq.cfg tiene caracteres de control: "
+                          "se usa el directorio del programa.")
+                          .arg(QLatin1String(setting));
+        }
+    }
 }
 
 bool ConfigFile::writeConfiguration() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zaq {
 
@@ -20,14 +21,18 @@ class ConfigFile {
     bool writeConfiguration() const;
 
     const QString& path() const { return path_; }
+    // What the last load has to say: a missing or short file, a directory setting refused.
+    const QStringList& loadNotes() const { return notes_; }
 
   private:
     void readValues();
     void writeDefaults();
+    void refuseControlCharacters();
 
     QString path_;
     ConfigImage& image_;
     Configuration& config_;
+    QStringList notes_;
 };
 
 }  // namespace zaq

@@ -81,7 +81,7 @@ QByteArray ConfigImage::fileBytes() const {
     return file;
 }
 
-void ConfigImage::loadFileBytes(const QByteArray& file) {
+int ConfigImage::loadFileBytes(const QByteArray& file) {
     int at = 0;
     for (qsizetype i = 0; i < file.size() && at < kSize; ++i) {
         if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') {
@@ -89,6 +89,7 @@ void ConfigImage::loadFileBytes(const QByteArray& file) {
         }
         bytes_[static_cast<std::size_t>(at++)] = file[i];
     }
+    return at;
 }
 
 }  // namespace zaq

@@ -41,7 +41,7 @@ class ConfigImage {
     // The file's bytes: the image with every 0x0A written as 0x0D 0x0A, as a text-mode write does.
     QByteArray fileBytes() const;
     // Reads a file's bytes back (0x0D 0x0A pairs as 0x0A); a shorter file leaves the rest.
-    void loadFileBytes(const QByteArray& file);
+    int loadFileBytes(const QByteArray& file);  // the image bytes it gave
 
     const std::array<char, kSize>& bytes() const { return bytes_; }
 

@@ -1,5 +1,7 @@
 #include "station/ClientSocketZAQ.h"
 
+#include "ui/SocketErrorText.h"
+
 #include "base/MessagesList.h"
 #include "base/StationFlags.h"
 
@@ -35,6 +37,9 @@ void ClientSocketZAQ::send(const QByteArray& bytes) {
 
 void ClientSocketZAQ::onStateChanged(QAbstractSocket::SocketState state) {
     connected_ = state == QAbstractSocket::ConnectedState;
+    if (connected_) {
+        lastError_.clear();
+    }
 }
 
 // The adapter closing the connection is a disconnect, not an error.
@@ -43,7 +48,12 @@ void ClientSocketZAQ::onError(QAbstractSocket::SocketError error) {
     if (error == QAbstractSocket::RemoteHostClosedError) {
         return;
     }
-    messages_.addMessage(QStringLiteral("ClientSocket ZAQ Error "));
+    // The reason once, and again only when it changes: the start-up retries every few seconds.
+    const QString text = QStringLiteral("ClientSocket ZAQ Error ") + socketErrorText(error);
+    if (text != lastError_) {
+        messages_.addMessage(text);
+        lastError_ = text;
+    }
 }
 
 void ClientSocketZAQ::onReadyRead() {

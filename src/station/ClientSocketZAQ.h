@@ -34,6 +34,7 @@ class ClientSocketZAQ : public QObject {
     const StationFlags& flags_;
     Feed feed_;
     QTcpSocket socket_;
+    QString lastError_;  // said last, so that a retry does not say it again
     bool connected_ = false;
 };
 

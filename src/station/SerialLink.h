@@ -21,16 +21,21 @@ class SerialLink {
     // False only when the open failed for a port number above 0.
     bool serialOpenOk() const { return openOk_; }
     QString deviceName() const;
+    // Why the last open failed, in the program's Spanish, with the device's path.
+    QString openFailure() const { return openFailure_; }
 
     // What waits in the input, at most `max` bytes; nothing when closed or in error.
     QByteArray readWaiting(int max);
     void write(const QByteArray& bytes);
 
   private:
+    QString failureReason() const;
+
     const int& portNumber_;
     QString deviceOverride_;
     QSerialPort port_;
     bool openOk_ = true;
+    QString openFailure_;
 };
 
 }  // namespace zaq

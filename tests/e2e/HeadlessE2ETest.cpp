@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include "E2eRun.h"
+#include "settings/ConfigImage.h"
+#include "settings/ConfigLayout.h"
 #include "station/IcmpPinger.h"
 #include "support/QtPrinters.h"
 
@@ -135,9 +139,65 @@ TEST(HeadlessE2ETest, AMissingSerialDeviceDisablesTheMasterLine) {
     run.runFor(9000, [&] { return run.outputCount(expected) > 0; });
     run.stop();
     EXPECT_EQ(run.outputCount(expected), 1);
+    EXPECT_EQ(run.outputCount("Puerto Serie " + run.dir() + "/no-such-tty: no existe"), 1);
     EXPECT_THAT(run.logEntries(), Contains(expected + " "));
     EXPECT_EQ(run.outputCount("Sin bus de sesion D-Bus: zaq.Weather no esta disponible."), 1);
 }
+
+// A zaq.cfg that is missing, cut short or damaged is said in one line, and a damaged directory
+// setting never reaches a file name: the log is written in the program directory.
+struct ConfigCase {
+    const char* name;
+    std::function<void(E2eRun&)> prepare;
+    const char* line;  // a regular expression
+};
+
+class BadConfigE2ETest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(BadConfigE2ETest, IsSaidAndTheProgramRunsOn) {
+    E2eRun run;
+    GetParam().prepare(run);
+    run.startZaq(run.dir() + "/no-such-tty");
+    const QRegularExpression line(QString::fromUtf8(GetParam().line));
+    const auto said = [&] {
+        return std::count_if(run.output().begin(), run.output().end(),
+                             [&](const auto& l) { return line.match(l.text).hasMatch(); });
+    };
+    const auto logCreated = [&] {
+        static const QRegularExpression created("^Creado: (\\./)?Log_\\d\\d_\\d{4}\\.txt$");
+        return std::any_of(run.output().begin(), run.output().end(),
+                           [](const auto& l) { return created.match(l.text).hasMatch(); });
+    };
+    run.runFor(8000, [&] { return said() > 0 && logCreated(); });
+    run.stop();
+    EXPECT_EQ(said(), 1) << GetParam().line;
+    EXPECT_TRUE(logCreated()) << "the log is written in the program directory";
+    EXPECT_FALSE(run.logEntries().isEmpty());
+}
+
+void writeFile(E2eRun& run, const QByteArray& bytes) {
+    QFile file(run.dir() + "/zaq.cfg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadConfigE2ETest,
+    ::testing::Values(
+        ConfigCase{"Missing", [](E2eRun&) {},
+                   "^No hay fichero de configuracion .*/zaq.cfg: se usan los valores por "
+                   "defecto, y se escribira ahi al guardar los ajustes.$"},
+        ConfigCase{"ATextFile", [](E2eRun& run) { writeFile(run, "[ajustes]\npuerto=1\n"); },
+                   "^.*/zaq.cfg tiene 19 bytes de 1000: se lee lo que contiene.$"},
+        ConfigCase{"ControlCharactersInTheDataDirectory",
+                   [](E2eRun& run) {
+                       run.writeConfiguration(false, 0, true, false, [](ConfigImage& image) {
+                           image.writeText(cfglayout::kDataDirectory, 8, "\x01\x1b[2J#q");
+                       });
+                   },
+                   "^El ajuste \"Directorio de datos\" de zaq.cfg tiene caracteres de control: "
+                   "se usa el directorio del programa.$"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zaq::test

@@ -335,10 +335,21 @@ TEST(ClientSocketTest, ReadsOfMoreThan2200BytesAreNoiseAndErrorsGoToTheList) {
     peer->abort();
     t.app.config.stationPort = "1";  // nobody listens there
     t.app.link.connectStation();
-    while (!t.lines().contains("ClientSocket ZAQ Error ") && waited.elapsed() < 8000) {
+    const QString refused =
+        "ClientSocket ZAQ Error conexion rechazada: nada escucha en esa "
+        "direccion y puerto";
+    while (!t.lines().contains(refused) && waited.elapsed() < 8000) {
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(t.lines().contains("ClientSocket ZAQ Error "));
+    EXPECT_TRUE(t.lines().contains(refused));
+    // A retry with the same cause is not said again.
+    t.app.link.connectStation();
+    QElapsedTimer retried;
+    retried.start();
+    while (retried.elapsed() < 500) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(t.lines().count(refused), 1);
     EXPECT_FALSE(t.app.client.connected());
 }
 
@@ -354,7 +365,7 @@ TEST(ClientSocketTest, TheAdapterClosingTheConnectionIsADisconnectNotAnError) {
         QCoreApplication::processEvents();
     }
     EXPECT_FALSE(t.app.client.connected());
-    EXPECT_FALSE(t.lines().contains("ClientSocket ZAQ Error "));
+    EXPECT_FALSE(t.lines().join("|").contains("ClientSocket ZAQ Error"));
 }
 
 }  // namespace

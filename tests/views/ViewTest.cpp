@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "support/TestContext.h"
 #include "ui/Jpeg.h"
 #include "ui/NumberFormat.h"
+#include "ui/PrompterView.h"
 #include "ui/SummaryWindow.h"
 #include "views/Screenshot.h"
 
@@ -279,12 +281,13 @@ TEST_F(ViewTest, MessagesWindowShowsTheHelpInAFixedPitchFont) {
     t.app.messagesForm.window.show();
     window.resize(1000, 640);
     window.refresh();
+    const auto before = t.lines().size();
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         if (button->text() == "Ayuda") {
             button->click();
         }
     }
-    ASSERT_EQ(t.lines().size(), 23);
+    ASSERT_EQ(t.lines().size() - before, 23);
     auto* history = window.findChild<QPlainTextEdit*>();
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(history->toPlainText().contains("Ayuda sobre Comandos Manuales"));
@@ -293,6 +296,22 @@ TEST_F(ViewTest, MessagesWindowShowsTheHelpInAFixedPitchFont) {
     t.app.messages.clear();
     window.refresh();
     EXPECT_TRUE(history->toPlainText().isEmpty());
+}
+
+// The boxes' standard buttons speak the program's Spanish on any PC.
+TEST(PrompterViewTest, TheBoxesButtonsSaySpanishWords) {
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (const QAbstractButton* button : box->buttons()) {
+            seen << button->text();
+        }
+        box->reject();
+    });
+    EXPECT_FALSE(PrompterView().ask("¿Borrar?"));
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"Aceptar", "Cancelar"}));
 }
 
 }  // namespace
