@@ -16,7 +16,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     : FormView(app.mainForm.window, parent), app_(app) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    auto* columns = new QHBoxLayout(this);
+    auto* columns = new QHBoxLayout(scrolledContent());
     columns->addWidget(buildReadings(), 3);
     auto* right = new QVBoxLayout;
     right->addWidget(buildVerdict());
@@ -25,7 +25,7 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     right->addStretch();
     right->addWidget(buildButtons());
     columns->addLayout(right, 2);
-    resize(1300, 720);
+    openWithin({1300, 720});
     refresh();
 }
 

@@ -19,6 +19,8 @@ GraphsWindow::GraphsWindow(AppContext& app, QWidget* parent)
     for (int position = 0; position < static_cast<int>(charts_.size()); ++position) {
         auto* view =
             new ChartView(app.chartModel, static_cast<ChartModel::Position>(position), this);
+        // The six share the height the screen gives.
+        view->setMinimumSize(200, 40);
         charts_[static_cast<std::size_t>(position)] = view;
         layout->addWidget(view, 1);
     }
@@ -28,7 +30,7 @@ GraphsWindow::GraphsWindow(AppContext& app, QWidget* parent)
             view->refresh();
         }
     });
-    resize(1366, 740);
+    openWithin({1366, 740});
 }
 
 QWidget* GraphsWindow::buildButtons() {

@@ -20,7 +20,7 @@ namespace zaq {
 
 MessagesWindow::MessagesWindow(AppContext& app, QWidget* parent)
     : FormView(app.messagesForm.window, parent), app_(app) {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(scrolledContent());
     history_ = new QPlainTextEdit(this);
     history_->setReadOnly(true);
     history_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -36,7 +36,7 @@ MessagesWindow::MessagesWindow(AppContext& app, QWidget* parent)
     panels->addWidget(buildDataloggerPanel(), 2);
     layout->addLayout(panels);
     addRenderer([this] { showNewLines(); });
-    resize(960, 640);
+    openWithin({960, 640});
 }
 
 // Lines are only appended, or cleared all at once; the view follows the newest.

@@ -16,7 +16,8 @@ namespace zaq {
 
 SettingsWindow::SettingsWindow(AppContext& app, QWidget* parent)
     : FormView(app.settingsForm.window, parent), app_(app) {
-    auto* layout = new QVBoxLayout(this);
+    QWidget* content = scrolledContent();
+    auto* layout = new QVBoxLayout(content);
     auto* columns = new QGridLayout;
     columns->addWidget(buildCommunication(), 0, 0);
     columns->addWidget(buildDirectories(), 1, 0);
@@ -40,6 +41,7 @@ SettingsWindow::SettingsWindow(AppContext& app, QWidget* parent)
     buttons->addWidget(save);
     layout->addLayout(buttons);
     refresh();
+    openWithin(content->sizeHint() + QSize(4, 4));
 }
 
 QGroupBox* SettingsWindow::group(const QString& title, QFormLayout*& form) {

@@ -3,13 +3,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "ui/ColourView.h"
 
@@ -52,6 +56,32 @@ FormView::FormView(WindowState& window, QWidget* parent) : QWidget(parent), wind
 void FormView::addRenderer(std::function<void()> render) {
     render();
     renderers_.push_back(std::move(render));
+}
+
+QWidget* FormView::scrolledContent() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(area);
+    area->setWidget(content);
+    outer->addWidget(area);
+    return content;
+}
+
+// Room is left for the window's frame and title bar, which the window system adds.
+void FormView::openWithin(QSize designed) {
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn == nullptr) {
+        resize(designed);
+        return;
+    }
+    const QRect available = shownOn->availableGeometry();
+    resize(designed.boundedTo(available.size() - QSize(8, 40)));
+    if (!available.contains(geometry())) {
+        move(available.topLeft());
+    }
 }
 
 void FormView::refresh() {

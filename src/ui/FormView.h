@@ -49,6 +49,12 @@ class FormView : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The window's contents inside a scroll area: on a screen smaller than the design they
+    // scroll, and every control stays reachable.
+    QWidget* scrolledContent();
+    // The designed size, or the screen's available area where that is smaller.
+    void openWithin(QSize designed);
+
     // Anything else the view draws from its form at every refresh.
     void addRenderer(std::function<void()> render);
 

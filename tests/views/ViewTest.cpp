@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -15,6 +16,7 @@
 #include "core/MainWindow.h"
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
+#include "graphs/GraphsWindow.h"
 #include "settings/MessagesWindow.h"
 #include "settings/SettingsWindow.h"
 #include "support/StationText.h"
@@ -296,6 +298,39 @@ TEST_F(ViewTest, MessagesWindowShowsTheHelpInAFixedPitchFont) {
     t.app.messages.clear();
     window.refresh();
     EXPECT_TRUE(history->toPlainText().isEmpty());
+}
+
+// A 1024 x 600 netbook, less its title bar: no window asks for more, and every button lies inside
+// the window or in a scroll area that reaches it. Each opens within the offscreen platform's
+// 800 x 600 screen, smaller still, and is pictured there.
+TEST_F(ViewTest, EveryWindowFitsASmallScreen) {
+    const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> windows[] = {
+        {"main", [&] { return std::make_unique<MainWindow>(t.app); }},
+        {"messages", [&] { return std::make_unique<MessagesWindow>(t.app); }},
+        {"graphs", [&] { return std::make_unique<GraphsWindow>(t.app); }},
+        {"settings", [&] { return std::make_unique<SettingsWindow>(t.app); }},
+        {"summary",
+         [&] { return std::make_unique<SummaryWindow>(t.app.summaryForm, t.app.summaryActions); }},
+    };
+    const QSize screen(1024, 560);
+    for (const auto& [name, make] : windows) {
+        std::unique_ptr<QWidget> window = make();
+        const QSize hint = window->minimumSizeHint();
+        EXPECT_TRUE(hint.width() <= screen.width() && hint.height() <= screen.height())
+            << name << " needs " << hint.width() << " x " << hint.height();
+        window->resize(window->size().boundedTo(screen));
+        window->show();
+        QApplication::processEvents();
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            const QRect at(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            const bool scrolled = button->parentWidget() != window.get() &&
+                                  window->findChild<QScrollArea*>() != nullptr;
+            EXPECT_TRUE(scrolled || window->rect().contains(at))
+                << name << ": \"" << button->text().toStdString() << "\" is cut off";
+        }
+        screenshot(*window, QString("small-screen-") + name);
+        window->hide();
+    }
 }
 
 // The boxes' standard buttons speak the program's Spanish on any PC.
