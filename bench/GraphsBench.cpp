@@ -3,9 +3,9 @@
 #include <random>
 
 #include "BenchPlatform.h"
-#include "graphs/ChartPicturesView.h"
 #include "graphs/ChartRedraw.h"
-#include "graphs/GraphsWindow.h"
+#include "windows/ChartPicturesView.h"
+#include "windows/GraphsWindow.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QPainter>
 
 #include "BenchPlatform.h"
-#include "graphs/ChartPicturesView.h"
 #include "ui/Jpeg.h"
+#include "windows/ChartPicturesView.h"
 
 namespace {
 

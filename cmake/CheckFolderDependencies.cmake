@@ -1,10 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source folder includes a header of a folder it may not depend on, or when logic
-# includes a view.
-# -DSOURCE_DIR=src -DRULES="folder:allowed,allowed;…" -DVIEWS="path;…" (views may include any
-# folder: they sit above all logic).
+# Fails when a source folder includes a header of a folder it may not depend on.
+# -DSOURCE_DIR=src -DRULES="folder:allowed,allowed|…"
 string(REPLACE "|" ";" rules "${RULES}")
-string(REPLACE "|" ";" views "${VIEWS}")
 set(failures "")
 foreach(rule IN LISTS rules)
     string(REGEX REPLACE ":.*" "" folder "${rule}")
@@ -14,15 +11,10 @@ foreach(rule IN LISTS rules)
     file(GLOB files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(file IN LISTS files)
         file(RELATIVE_PATH relative "${SOURCE_DIR}" "${file}")
-        string(REGEX REPLACE "\\.(h|cpp)$" "" stem "${relative}")
-        if(stem IN_LIST views)
-            continue()
-        endif()
         file(STRINGS "${file}" includes REGEX "^#include \"[a-z-]+/")
         foreach(line IN LISTS includes)
             string(REGEX REPLACE "^#include \"([a-z-]+)/.*" "\\1" target "${line}")
-            string(REGEX REPLACE "^#include \"(.*)\.h\".*" "\\1" header "${line}")
-            if(NOT target IN_LIST allowed OR header IN_LIST views)
+            if(NOT target IN_LIST allowed)
                 string(APPEND failures "\n  ${relative}: ${line}")
             endif()
         endforeach()

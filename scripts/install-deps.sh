@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6opengl6-dev qt6-qpa-plugins libxkbcommon-dev libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libcurl4-openssl-dev
+  curl
   libasound2-dev libsndfile1-dev
   dbus dbus-x11 libglib2.0-bin
   libindi-dev libnova-dev indi-bin

@@ -105,7 +105,7 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     run.startSimulator(false,
                        "at 0s temperature 12.5\nat 0s humidity 60\nat 0s wind 13.9\n"
                        "at 0s direction 200\nat 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\n"
-                       "at 150s rain 50\n",
+                       "at 110s rain 50\n",
                        {"--interval", "5"});
     run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
     run.setZaqEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
@@ -176,7 +176,7 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     EXPECT_TRUE(parkedAs("PARK"));
     EXPECT_GE(received("(X000)"), 2);
 
-    // Rain from the station's 150th second, clear of the program's minutes: Alert within a second
+    // Rain from the station's 110th second, clear of the program's minutes: Alert within a second
     // of the message that brought it, pushed rather than polled.
     indi.startMonitor("ZAQ Weather.WEATHER_STATUS.*");
     qint64 alertAt = -1;

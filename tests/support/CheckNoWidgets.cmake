@@ -1,10 +1,8 @@
-# Fails when a logic source includes a Qt Widgets or Charts header. Window views are the files
-# named *Window.* and *View.*, and the program entry.
+# Fails when a logic source includes a Qt Widgets or Charts header: only the windows folder draws.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(offenders "")
 foreach(source ${sources})
-    get_filename_component(name ${source} NAME_WE)
-    if(name MATCHES "(Window|View)$" OR name STREQUAL "main")
+    if(source MATCHES "/windows/[^/]+$")
         continue()
     endif()
     file(STRINGS ${source} includes REGEX "#include *<(QtWidgets/|QtCharts/|QWidget|QMainWindow|QDialog|QLabel|QPushButton|QApplication|QMessageBox|QChart)")

@@ -17,15 +17,15 @@
 #include <limits>
 
 #include "core/WindowConstruction.h"
-#include "graphs/ChartPicturesView.h"
 #include "graphs/ChartRedraw.h"
-#include "graphs/ChartView.h"
-#include "graphs/GraphsWindow.h"
 #include "settings/ConfigLayout.h"
 #include "support/SimulatorLink.h"
 #include "support/TestContext.h"
 #include "ui/Jpeg.h"
 #include "views/Screenshot.h"
+#include "windows/ChartPicturesView.h"
+#include "windows/ChartView.h"
+#include "windows/GraphsWindow.h"
 
 namespace zaq::test {
 namespace {

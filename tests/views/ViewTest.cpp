@@ -13,19 +13,19 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "core/MainWindow.h"
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
-#include "graphs/GraphsWindow.h"
-#include "settings/MessagesWindow.h"
-#include "settings/SettingsWindow.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
 #include "ui/Jpeg.h"
 #include "ui/NumberFormat.h"
-#include "ui/PrompterView.h"
-#include "ui/SummaryWindow.h"
 #include "views/Screenshot.h"
+#include "windows/GraphsWindow.h"
+#include "windows/MainWindow.h"
+#include "windows/MessagesWindow.h"
+#include "windows/PrompterView.h"
+#include "windows/SettingsWindow.h"
+#include "windows/SummaryWindow.h"
 
 namespace zaq::test {
 namespace {

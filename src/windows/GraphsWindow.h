@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ui/FormView.h"
+#include "windows/FormView.h"
 
 namespace zaq {
 

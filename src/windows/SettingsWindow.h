@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "settings/StationSettings.h"
-#include "ui/FormView.h"
+#include "windows/FormView.h"
 
 class QCheckBox;
 class QFormLayout;

@@ -1,4 +1,4 @@
-#include "ui/FormView.h"
+#include "windows/FormView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,7 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "ui/ColourView.h"
+#include "windows/ColourView.h"
 
 namespace zaq {
 namespace {

@@ -1,4 +1,4 @@
-#include "graphs/GraphsWindow.h"
+#include "windows/GraphsWindow.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
-#include "graphs/ChartView.h"
+#include "windows/ChartView.h"
 
 namespace zaq {
 

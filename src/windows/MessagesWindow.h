@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FormView.h"
+#include "windows/FormView.h"
 
 class QPlainTextEdit;
 

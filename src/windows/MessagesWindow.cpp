@@ -1,4 +1,4 @@
-#include "settings/MessagesWindow.h"
+#include "windows/MessagesWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

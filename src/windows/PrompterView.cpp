@@ -1,4 +1,4 @@
-#include "ui/PrompterView.h"
+#include "windows/PrompterView.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

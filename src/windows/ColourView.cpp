@@ -1,4 +1,4 @@
-#include "ui/ColourView.h"
+#include "windows/ColourView.h"
 
 namespace zaq {
 

@@ -1,4 +1,4 @@
-#include "settings/SettingsWindow.h"
+#include "windows/SettingsWindow.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
-#include "graphs/ChartPicturesView.h"
+#include "windows/ChartPicturesView.h"
 
-#include "graphs/ChartView.h"
+#include "windows/ChartView.h"
 
 namespace zaq {
 

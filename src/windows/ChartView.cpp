@@ -1,4 +1,4 @@
-#include "graphs/ChartView.h"
+#include "windows/ChartView.h"
 
 #include <QCategoryAxis>
 #include <QGraphicsLayout>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/ColourView.h"
 #include "ui/NumberFormat.h"
+#include "windows/ColourView.h"
 
 namespace zaq {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/SummaryWindow.h"
+#include "windows/SummaryWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>

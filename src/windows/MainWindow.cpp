@@ -1,4 +1,4 @@
-#include "core/MainWindow.h"
+#include "windows/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
