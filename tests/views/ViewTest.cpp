@@ -188,6 +188,14 @@ TEST_F(ViewTest, MainWindowBeforeAndAfterLiveMessagesFitsALaptopScreen) {
     EXPECT_EQ(com->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_EQ(com->toolTip(), "En verde: zaq.Weather.Connected = true");
     screenshot(window, "main-after-data");
+    // Within every limit: the line turns green.
+    l.windKmh = 250;
+    t.feed(withField(exampleDataMessage(), 1, "AE"));
+    t.app.verdictLine.refresh();
+    window.refresh();
+    EXPECT_NE(labelShowing(window, "Apertura permitida"), nullptr);
+    QApplication::processEvents();  // the layout's pass for the new texts
+    screenshot(window, "main-permitted");
 }
 
 // The summary shows the main window's texts as displayed, the sky word once a banner has chosen
