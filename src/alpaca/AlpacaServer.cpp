@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <QUrlQuery>
 
 #include "base/MessagesList.h"
 #include "ui/GuardedTcpServer.h"
+#include "ui/HttpRefusals.h"
 #include "ui/SocketErrorText.h"
 #include "ui/TextFile.h"
 
@@ -25,43 +25,6 @@ QString where(const QHostAddress& address, quint16 port) {
 QList<QPair<QString, QString>> formItems(QString encoded) {
     QUrlQuery form(encoded.replace(u'+', u' '));
     return form.queryItems(QUrl::FullyDecoded);
-}
-
-constexpr qsizetype kMaxHead = 16 * 1024;
-
-QByteArray refusal(const char* status) {
-    return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-}
-
-// A request line that is not "METHOD /path HTTP/1.x" is answered 400, as is one longer than any
-// Alpaca path; headers that do not end within 16 KB, 431.
-QByteArray refusedHead(const QByteArray& head) {
-    static const QRegularExpression requestLine(
-        QStringLiteral("^[A-Z]+ /[\\x21-\\x7e]* HTTP/1\\.[01]$"));
-    constexpr qsizetype kMaxRequestLine = 8 * 1024;
-    const qsizetype lineEnd = head.indexOf("\r\n");
-    if (lineEnd < 0) {
-        return head.size() > kMaxRequestLine ? refusal("400 Bad Request") : QByteArray();
-    }
-    if (!requestLine.match(QString::fromLatin1(head.left(lineEnd))).hasMatch()) {
-        return refusal("400 Bad Request");
-    }
-    if (!head.contains("\r\n\r\n") && head.size() > kMaxHead) {
-        return refusal("431 Request Header Fields Too Large");
-    }
-    return {};
-}
-
-// An Alpaca request is a line, a few headers and a short form: 64 KB is far past any of them.
-GuardedTcpServer::Limits guardLimits() {
-    GuardedTcpServer::Limits limits;
-    limits.maxConnections = 32;
-    limits.idleMs = 30000;
-    limits.maxBytesUnanswered = 64 * 1024;
-    limits.tooLargeAnswer = refusal("413 Payload Too Large");
-    limits.refuseHead = refusedHead;
-    limits.headBytes = kMaxHead;
-    return limits;
 }
 
 // Read from its file, or made and written there once; a file that cannot be written leaves this
@@ -94,7 +57,7 @@ AlpacaServer::AlpacaServer(WeatherService& weather, MessagesList& messages,
 
 bool AlpacaServer::start(const QHostAddress& address, quint16 port, quint16 discoveryPort) {
     auto* tcp = new GuardedTcpServer(
-        QStringLiteral("Alpaca"), guardLimits(),
+        QStringLiteral("Alpaca"), httpGuardLimits(),
         [this](const QString& line) { messages_.addMessage(line); }, this);
     if (!tcp->listen(address, port)) {
         messages_.addMessage(QStringLiteral("Alpaca: no es posible escuchar en ") +

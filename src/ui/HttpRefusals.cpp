@@ -1,0 +1,40 @@
+#include "ui/HttpRefusals.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace zaq {
+
+QByteArray httpRefusal(const char* status) {
+    return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+QByteArray refusedHttpHead(const QByteArray& head) {
+    static const QRegularExpression requestLine(
+        QStringLiteral("^[A-Z]+ /[\\x21-\\x7e]* HTTP/1\\.[01]$"));
+    constexpr qsizetype kMaxRequestLine = 8 * 1024;
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    if (lineEnd < 0) {
+        return head.size() > kMaxRequestLine ? httpRefusal("400 Bad Request") : QByteArray();
+    }
+    if (!requestLine.match(QString::fromLatin1(head.left(lineEnd))).hasMatch()) {
+        return httpRefusal("400 Bad Request");
+    }
+    if (!head.contains("\r\n\r\n") && head.size() > kMaxHttpHead) {
+        return httpRefusal("431 Request Header Fields Too Large");
+    }
+    return {};
+}
+
+GuardedTcpServer::Limits httpGuardLimits() {
+    GuardedTcpServer::Limits limits;
+    limits.maxConnections = 32;
+    limits.idleMs = 30000;
+    limits.maxBytesUnanswered = 64 * 1024;
+    limits.tooLargeAnswer = httpRefusal("413 Payload Too Large");
+    limits.refuseHead = refusedHttpHead;
+    limits.headBytes = kMaxHttpHead;
+    return limits;
+}
+
+}  // namespace zaq

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include "ui/GuardedTcpServer.h"
+
+namespace zaq {
+
+// What the program's HTTP ports refuse before their server reads a request.
+inline constexpr qsizetype kMaxHttpHead = 16 * 1024;
+
+// A complete answer with no body that closes the connection, e.g. "413 Payload Too Large".
+QByteArray httpRefusal(const char* status);
+
+// A request line that is not "METHOD /path HTTP/1.x", or longer than any path of ours, is answered
+// 400; headers that do not end within kMaxHttpHead, 431. Empty lets the request through.
+QByteArray refusedHttpHead(const QByteArray& head);
+
+// The guard of the program's HTTP ports: a request is a line, a few headers and a short form, so
+// 64 KB is far past any; 32 connections, closed after 30 s idle.
+GuardedTcpServer::Limits httpGuardLimits();
+
+}  // namespace zaq
