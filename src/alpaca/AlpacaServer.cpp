@@ -15,12 +15,6 @@
 namespace zaq {
 namespace {
 
-QString where(const QHostAddress& address, quint16 port) {
-    return (address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address.toString() + u']'
-                                                                : address.toString()) +
-           u':' + QString::number(port);
-}
-
 // A form body writes its blanks as '+'; an encoded '+' stays "%2B" until decoded.
 QList<QPair<QString, QString>> formItems(QString encoded) {
     QUrlQuery form(encoded.replace(u'+', u' '));
@@ -61,7 +55,7 @@ bool AlpacaServer::start(const QHostAddress& address, quint16 port, quint16 disc
         [this](const QString& line) { messages_.addMessage(line); }, this);
     if (!tcp->listen(address, port)) {
         messages_.addMessage(QStringLiteral("Alpaca: no es posible escuchar en ") +
-                             where(address, port) + QStringLiteral(": ") +
+                             listenAddressText(address, port) + QStringLiteral(": ") +
                              socketErrorText(tcp->serverError()));
         delete tcp;
         return false;
@@ -70,7 +64,7 @@ bool AlpacaServer::start(const QHostAddress& address, quint16 port, quint16 disc
     QString why;
     const bool discovered = discovery_.start(address, discoveryPort, tcp->serverPort(), why);
     messages_.addMessage(
-        QStringLiteral("Alpaca: escuchando en ") + where(address, tcp->serverPort()) +
+        QStringLiteral("Alpaca: escuchando en ") + listenAddressText(address, tcp->serverPort()) +
         (discovered
              ? QStringLiteral(", descubrimiento en UDP %1").arg(discovery_.port())
              : QStringLiteral(", sin descubrimiento en UDP %1: %2").arg(discoveryPort).arg(why)));
@@ -94,11 +88,7 @@ bool AlpacaServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     const AlpacaApi::Reply reply = api_.handle(call);
     responder.write(reply.body, reply.contentType,
                     static_cast<QHttpServerResponder::StatusCode>(reply.status));
-    // A client that reads until the connection closes is not left waiting.
-    if (request.value("Connection").compare("close", Qt::CaseInsensitive) == 0 ||
-        socket->property(GuardedTcpServer::kCloseAfterAnswer).toBool()) {
-        socket->disconnectFromHost();
-    }
+    closeIfAsked(request, socket);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "alpaca/AlpacaServer.h"
 #include "base/ProgramVersion.h"
+#include "web/WebServer.h"
 
 namespace zaq {
 namespace {
@@ -27,6 +28,10 @@ QString usageText() {
         "  --alpaca-discovery-port PUERTO\n"
         "                           el puerto UDP del descubrimiento Alpaca (por\n"
         "                           defecto, 32227)\n"
+        "  --web [PUERTO]           la pagina web del observatorio, solo lectura (por\n"
+        "                           defecto, 8080; 0, un puerto libre)\n"
+        "  --web-bind DIRECCION     la direccion de la pagina (por defecto, 127.0.0.1);\n"
+        "                           use solo la de la red del observatorio\n"
         "  /RegServer               registra zaq.Weather en D-Bus y termina\n"
         "  /UnregServer             borra ese registro y termina\n"
         "  /Automation              iniciado para un cliente de zaq.Weather: termina\n"
@@ -44,18 +49,20 @@ QString refusal(const QString& text) {
     return QStringLiteral("zaq: ") + text + QStringLiteral(" (zaq --help lista las opciones)");
 }
 
-// "--alpaca" takes its port only when one follows, which the option parser cannot say:
-// it is taken out before. False with the refusal for a port that is not one.
-bool takeAlpacaSwitch(QStringList& arguments, CommandLine& line) {
+// "--alpaca" and "--web" take their port only when one follows, which the option parser cannot
+// say: they are taken out before. False with the refusal for a port that is not one.
+bool takePortSwitch(QStringList& arguments, const QString& name, quint16 defaultPort,
+                    std::optional<quint16>& chosen, CommandLine& line) {
+    const QString option = QStringLiteral("--") + name;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString port;
         const QString& word = arguments[i];
-        if (word.startsWith(QLatin1String("--alpaca="))) {
-            port = word.mid(9);
-        } else if (word == QLatin1String("--alpaca") || word == QLatin1String("-alpaca")) {
+        if (word.startsWith(option + u'=')) {
+            port = word.mid(option.size() + 1);
+        } else if (word == option || word == option.mid(1)) {
             const QString next = arguments.value(i + 1);
             const bool given = !next.isEmpty() && !next.startsWith(u'-');
-            port = given ? next : QString::number(AlpacaServer::kDefaultPort);
+            port = given ? next : QString::number(defaultPort);
             if (given) {
                 arguments.removeAt(i + 1);
             }
@@ -67,11 +74,23 @@ bool takeAlpacaSwitch(QStringList& arguments, CommandLine& line) {
         const uint value = port.toUInt(&number);
         if (!number || value > 65535) {
             line.action = CommandLine::Action::Refuse;
-            line.text = refusal(QStringLiteral("--alpaca no es un puerto valido: ") + port);
+            line.text = refusal(option + QStringLiteral(" no es un puerto valido: ") + port);
             return false;
         }
-        line.alpacaPort = static_cast<quint16>(value);
+        chosen = static_cast<quint16>(value);
         return true;
+    }
+    return true;
+}
+
+// "--alpaca-bind" and "--web-bind": false with the refusal for what is not an IP address.
+bool readBindAddress(const QCommandLineParser& parser, const QCommandLineOption& option,
+                     QHostAddress& address, CommandLine& line) {
+    if (parser.isSet(option) && !address.setAddress(parser.value(option))) {
+        line.action = CommandLine::Action::Refuse;
+        line.text = refusal(QStringLiteral("--") + option.names().constFirst() +
+                            QStringLiteral(" no es una direccion IP: ") + parser.value(option));
+        return false;
     }
     return true;
 }
@@ -92,12 +111,17 @@ CommandLine readCommandLine(QStringList arguments) {
                                         QStringLiteral("DIRECCION"));
     const QCommandLineOption discoveryPort(QStringLiteral("alpaca-discovery-port"), QString(),
                                            QStringLiteral("PUERTO"));
-    parser.addOptions(
-        {headless, serialDevice, programDirectory, alpacaBind, discoveryPort, help, version});
+    const QCommandLineOption webBind(QStringLiteral("web-bind"), QString(),
+                                     QStringLiteral("DIRECCION"));
+    parser.addOptions({headless, serialDevice, programDirectory, alpacaBind, discoveryPort, webBind,
+                       help, version});
 
     CommandLine line;
     line.server = takeServerSwitches(arguments);
-    if (!takeAlpacaSwitch(arguments, line)) {
+    if (!takePortSwitch(arguments, QStringLiteral("alpaca"), AlpacaServer::kDefaultPort,
+                        line.alpacaPort, line) ||
+        !takePortSwitch(arguments, QStringLiteral("web"), WebServer::kDefaultPort, line.webPort,
+                        line)) {
         return line;
     }
     if (!parser.parse(QStringList{QStringLiteral("zaq")} + arguments)) {
@@ -128,10 +152,8 @@ CommandLine readCommandLine(QStringList arguments) {
     line.serialDevice = parser.isSet(serialDevice) ? parser.value(serialDevice)
                                                    : qEnvironmentVariable("ZAQ_SERIAL_DEVICE");
     line.programDirectory = parser.value(programDirectory);
-    if (parser.isSet(alpacaBind) && !line.alpacaBind.setAddress(parser.value(alpacaBind))) {
-        line.action = CommandLine::Action::Refuse;
-        line.text = refusal(QStringLiteral("--alpaca-bind no es una direccion IP: ") +
-                            parser.value(alpacaBind));
+    if (!readBindAddress(parser, alpacaBind, line.alpacaBind, line) ||
+        !readBindAddress(parser, webBind, line.webBind, line)) {
         return line;
     }
     if (parser.isSet(discoveryPort)) {

@@ -25,6 +25,8 @@ struct CommandLine {
     std::optional<quint16> alpacaPort;
     QHostAddress alpacaBind{QHostAddress::LocalHost};
     quint16 alpacaDiscoveryPort = 32227;
+    std::optional<quint16> webPort;
+    QHostAddress webBind{QHostAddress::LocalHost};
     // For Help, Version and Refuse: what to print (Refuse: one line for standard error).
     QString text;
 };

@@ -5,6 +5,12 @@
 
 namespace zaq {
 
+QString listenAddressText(const QHostAddress& address, quint16 port) {
+    return (address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address.toString() + u']'
+                                                                : address.toString()) +
+           u':' + QString::number(port);
+}
+
 QByteArray httpRefusal(const char* status) {
     return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
@@ -24,6 +30,13 @@ QByteArray refusedHttpHead(const QByteArray& head) {
         return httpRefusal("431 Request Header Fields Too Large");
     }
     return {};
+}
+
+void closeIfAsked(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (request.value("Connection").compare("close", Qt::CaseInsensitive) == 0 ||
+        socket->property(GuardedTcpServer::kCloseAfterAnswer).toBool()) {
+        socket->disconnectFromHost();
+    }
 }
 
 GuardedTcpServer::Limits httpGuardLimits() {

@@ -25,6 +25,7 @@
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
 #include "station/IcmpPinger.h"
+#include "web/WebServer.h"
 #include "windows/ChartPicturesView.h"
 #include "windows/GraphsWindow.h"
 #include "windows/MainWindow.h"
@@ -94,6 +95,11 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
         alpaca = std::make_unique<zaq::AlpacaServer>(app.weather, app.messages,
                                                      app.options.programDirectory);
         alpaca->start(args.alpacaBind, *args.alpacaPort, args.alpacaDiscoveryPort);
+    }
+    std::unique_ptr<zaq::WebServer> web;
+    if (args.webPort) {
+        web = std::make_unique<zaq::WebServer>(app.weather, app.messages);
+        web->start(args.webBind, *args.webPort);
     }
 
     zaq::WindowConstruction construction(app);
