@@ -42,11 +42,12 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-# Alpaca clients on this PC find the station on port 11111 (loopback only).
-zaq_args=(--serial-device "$PWD/ttyZAQ" --alpaca)
+# Alpaca clients on this PC find the station on port 11111, a browser its page on 8080
+# (loopback only).
+zaq_args=(--serial-device "$PWD/ttyZAQ" --alpaca --web)
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   zaq_args+=(--headless)
 fi
 echo "ZAQ in $PWD ($mode; the station's traffic goes to demo/sim.log, the cameras' to" \
-  "demo/camera-sim.log). Ctrl-C stops all three."
+  "demo/camera-sim.log). The web page: http://127.0.0.1:8080/ . Ctrl-C stops all three."
 "$top/build/src/zaq" "${zaq_args[@]}" || true
