@@ -124,9 +124,10 @@ void WeatherService::closeRoofChecked() {
 }
 
 // The station's echo of an order names the movement until the next data message reports the
-// roof; an order not yet echoed holds until the roof stands where it was sent.
+// roof; an order not yet echoed holds until the roof stands where it was sent. Before the
+// station's first live message nothing says where the roof stands.
 WeatherService::RoofMotion WeatherService::roofMotion() {
-    if (stationSilent()) {
+    if (stationSilent() || !readingsReceived()) {
         return RoofMotion::Error;
     }
     const QString& caption = d_.main.PTecho.text;
