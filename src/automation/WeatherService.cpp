@@ -124,10 +124,9 @@ void WeatherService::closeRoofChecked() {
 }
 
 // The station's echo of an order names the movement until the next data message reports the
-// roof; an order not yet echoed holds until the roof stands where it was sent. Before the
-// station's first live message nothing says where the roof stands.
+// roof; an order not yet echoed holds until the roof stands where it was sent.
 WeatherService::RoofMotion WeatherService::roofMotion() {
-    if (stationSilent() || !readingsReceived()) {
+    if (stationSilent()) {
         return RoofMotion::Error;
     }
     const QString& caption = d_.main.PTecho.text;

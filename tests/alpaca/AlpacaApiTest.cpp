@@ -169,8 +169,6 @@ TEST(AlpacaDevicesTest, TheRoofIsRefusedUnlessPermittedAndMovesUntilReported) {
     EXPECT_EQ(a.t.app.queue.count(), 0);
 
     const auto status = [&] { return a.get("dome/0/shutterstatus").value("Value").toInt(); };
-    EXPECT_EQ(status(), 4) << "nothing says where the roof stands before the first message";
-    a.t.feed(withField(exampleDataMessage(), 1, "C"));
     EXPECT_EQ(status(), 1);
     a.t.app.safety.openingPermitted = true;
     EXPECT_EQ(error(a.put("dome/0/openshutter")), 0);

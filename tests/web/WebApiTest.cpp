@@ -27,7 +27,6 @@ TEST(WebApiTest, CurrentCarriesTheVerdictTheReasonsAndTheReadings) {
     EXPECT_FALSE(now["permitted"].toBool());
     EXPECT_TRUE(now["readings"].isNull());
     EXPECT_TRUE(now["lastMessage"].isNull());
-    EXPECT_EQ(now["roof"].toString(), "unknown");
     EXPECT_EQ(now["reasons"].toArray().first().toObject()["key"].toString(), "silent");
 
     t.app.config.limits.rainPercent = 30;
