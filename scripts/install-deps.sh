@@ -16,6 +16,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   locales
   systemd desktop-file-utils
+  chromium
 )
 
 missing=()

@@ -9,7 +9,6 @@
 #include "base/MessagesList.h"
 #include "ui/GuardedTcpServer.h"
 #include "ui/HttpRefusals.h"
-#include "ui/SocketErrorText.h"
 #include "ui/TextFile.h"
 
 namespace zaq {
@@ -50,14 +49,10 @@ AlpacaServer::AlpacaServer(WeatherService& weather, MessagesList& messages,
       messages_(messages) {}
 
 bool AlpacaServer::start(const QHostAddress& address, quint16 port, quint16 discoveryPort) {
-    auto* tcp = new GuardedTcpServer(
-        QStringLiteral("Alpaca"), httpGuardLimits(),
+    auto* tcp = listenGuardedHttp(
+        QStringLiteral("Alpaca"), httpGuardLimits(), address, port,
         [this](const QString& line) { messages_.addMessage(line); }, this);
-    if (!tcp->listen(address, port)) {
-        messages_.addMessage(QStringLiteral("Alpaca: no es posible escuchar en ") +
-                             listenAddressText(address, port) + QStringLiteral(": ") +
-                             socketErrorText(tcp->serverError()));
-        delete tcp;
+    if (tcp == nullptr) {
         return false;
     }
     bind(tcp);

@@ -12,46 +12,46 @@ namespace zaq {
 
 void VerdictLine::refresh() {
     showVerdict();
-    showLastMessage();
+    main_.LUltimoMensaje.text = lastMessageText(weather_);
     const QString pending = weather_.pendingOrder();
     main_.LOrdenPendiente.text =
         pending.isEmpty() ? QString() : QStringLiteral("Orden pendiente: ") + pending;
 }
 
-// A silent station says since when, alone: its old readings are no reason any more.
 void VerdictLine::showVerdict() {
+    const Verdict verdict = verdictOf(weather_);
     Label& line = main_.LVeredicto;
-    const std::vector<VerdictReason> reasons = weather_.verdictReasons();
     line.fontColour = colours::window;
-    if (weather_.safe() && reasons.empty()) {
-        line.text = QStringLiteral("Apertura permitida");
-        line.colour = colours::green;
-        return;
+    line.colour = verdict.permitted ? colours::green : colours::red;
+    line.text = verdict.text;
+}
+
+// A silent station says since when, alone: its old readings are no reason any more.
+VerdictLine::Verdict VerdictLine::verdictOf(const WeatherService& weather) {
+    const std::vector<VerdictReason> reasons = weather.verdictReasons();
+    if (weather.safe() && reasons.empty()) {
+        return {true, QStringLiteral("Apertura permitida")};
     }
-    line.colour = colours::red;
     QStringList texts;
     for (const VerdictReason& reason : reasons) {
         if (reason.kind == VerdictReason::Kind::StationSilent) {
-            line.text = reason.text;
-            return;
+            return {false, reason.text};
         }
         texts << reason.text;
     }
-    line.text =
-        QStringLiteral("Apertura NO permitida") +
-        (texts.isEmpty() ? QString() : QStringLiteral(": ") + texts.join(QStringLiteral("; ")));
+    return {false, QStringLiteral("Apertura NO permitida") +
+                       (texts.isEmpty() ? QString()
+                                        : QStringLiteral(": ") + texts.join(QStringLiteral("; ")))};
 }
 
-void VerdictLine::showLastMessage() {
-    if (!weather_.readingsReceived()) {
-        main_.LUltimoMensaje.text = QStringLiteral("Sin mensajes de la estacion");
-        return;
+QString VerdictLine::lastMessageText(const WeatherService& weather) {
+    if (!weather.readingsReceived()) {
+        return QStringLiteral("Sin mensajes de la estacion");
     }
-    const auto age = static_cast<qint64>(std::floor(weather_.secondsSinceReadings()));
-    main_.LUltimoMensaje.text = QStringLiteral("Ultimo mensaje %1 (hace %2)")
-                                    .arg(paddedLongTimeText(weather_.readings().readingsAt.time()),
-                                         age < 120 ? QStringLiteral("%1 s").arg(age)
-                                                   : QStringLiteral("%1 min").arg(age / 60));
+    const auto age = static_cast<qint64>(std::floor(weather.secondsSinceReadings()));
+    return QStringLiteral("Ultimo mensaje %1 (hace %2)")
+        .arg(paddedLongTimeText(weather.readings().readingsAt.time()),
+             age < 120 ? QStringLiteral("%1 s").arg(age) : QStringLiteral("%1 min").arg(age / 60));
 }
 
 }  // namespace zaq

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace zaq {
 
 class WeatherService;
@@ -14,9 +16,17 @@ class VerdictLine {
 
     void refresh();
 
+    struct Verdict {
+        bool permitted = false;
+        // "Apertura permitida", "Apertura NO permitida: " and each reason, or the silence alone.
+        QString text;
+    };
+    static Verdict verdictOf(const WeatherService& weather);
+    // "Ultimo mensaje hh:mm:ss (hace 4 s)", or that none has come.
+    static QString lastMessageText(const WeatherService& weather);
+
   private:
     void showVerdict();
-    void showLastMessage();
 
     WeatherService& weather_;
     MainForm& main_;

@@ -95,6 +95,10 @@ class WeatherService {
     double secondsSinceSkyTemperature() const;
     QString stationName() const;
 
+    // The roof order queued for the station, or accepted from a network surface and not yet
+    // answered by the roof: "abrir", "cerrar", or empty.
+    QString pendingOrder();
+
     // Written only by the Connected write; the "COM" indicator shows it.
     bool automationConnected() const { return automationConnected_; }
 
@@ -107,12 +111,6 @@ class WeatherService {
     bool automationConnected_ = false;
     enum class Order { None, Open, Close };
 
-  public:
-    // The roof order queued for the station, or accepted from a network surface and not yet
-    // answered by the roof: "abrir", "cerrar", or empty.
-    QString pendingOrder();
-
-  private:
     Order order_ = Order::None;  // the order a network surface sent, until the roof answers it
 };
 

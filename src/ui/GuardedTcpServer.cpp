@@ -14,6 +14,7 @@ namespace {
 constexpr int kResumeAcceptingMs = 1000;
 constexpr int kDrainMs = 1000;
 constexpr qint64 kSayAgainMs = 60000;
+const QString kIdleTimer = QStringLiteral("idle");
 }  // namespace
 
 GuardedTcpServer::GuardedTcpServer(const QString& name, Limits limits,
@@ -79,10 +80,12 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
         bool draining = false;
         QByteArray head;  // of the request still unanswered, while its blank line is awaited
         bool headSeen = false;
+        bool released = false;
     };
     auto traffic = std::make_shared<Traffic>();
     if (limits_.idleMs > 0) {
         auto* idle = new QTimer(socket);
+        idle->setObjectName(kIdleTimer);
         idle->setSingleShot(true);
         idle->setInterval(limits_.idleMs);
         connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
@@ -100,6 +103,9 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
     };
     // Connected before the reader of the protocol, so it sees each arrival first.
     connect(socket, &QTcpSocket::readyRead, socket, [socket, traffic, refuse, this] {
+        if (traffic->released) {
+            return;
+        }
         if (traffic->draining) {
             socket->readAll();
             return;
@@ -116,6 +122,11 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
                 refuse(answer);
                 return;
             }
+            if (traffic->headSeen && limits_.releaseHead && limits_.releaseHead(traffic->head)) {
+                traffic->released = true;
+                release(socket);
+                return;
+            }
         }
         if (traffic->unanswered > limits_.maxBytesUnanswered) {
             refuse(limits_.tooLargeAnswer);
@@ -128,6 +139,14 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
             traffic->headSeen = false;
         }
     });
+}
+
+// No longer counted, timed or read by the guard: the server it goes to takes it over (and drops
+// every connection made to the socket's signals, the guard's among them).
+void GuardedTcpServer::release(QTcpSocket* socket) {
+    std::erase(byActivity_, socket);
+    delete socket->findChild<QTimer*>(kIdleTimer, Qt::FindDirectChildrenOnly);
+    disconnect(socket, nullptr, this, nullptr);
 }
 
 void GuardedTcpServer::touched(QTcpSocket* socket) {

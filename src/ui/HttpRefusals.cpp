@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "ui/SocketErrorText.h"
+
 namespace zaq {
 
 QString listenAddressText(const QHostAddress& address, quint16 port) {
@@ -32,6 +34,13 @@ QByteArray refusedHttpHead(const QByteArray& head) {
     return {};
 }
 
+bool asksWebSocketUpgrade(const QByteArray& head) {
+    static const QRegularExpression upgrade(
+        QStringLiteral("^upgrade:[ \\t]*websocket[ \\t]*\r$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return upgrade.match(QString::fromLatin1(head)).hasMatch();
+}
+
 void closeIfAsked(const QHttpServerRequest& request, QTcpSocket* socket) {
     if (request.value("Connection").compare("close", Qt::CaseInsensitive) == 0 ||
         socket->property(GuardedTcpServer::kCloseAfterAnswer).toBool()) {
@@ -48,6 +57,21 @@ GuardedTcpServer::Limits httpGuardLimits() {
     limits.refuseHead = refusedHttpHead;
     limits.headBytes = kMaxHttpHead;
     return limits;
+}
+
+GuardedTcpServer* listenGuardedHttp(const QString& name, GuardedTcpServer::Limits limits,
+                                    const QHostAddress& address, quint16 port,
+                                    const std::function<void(const QString&)>& said,
+                                    QObject* parent) {
+    auto* tcp = new GuardedTcpServer(name, std::move(limits), said, parent);
+    if (!tcp->listen(address, port)) {
+        said(name + QStringLiteral(": no es posible escuchar en ") +
+             listenAddressText(address, port) + QStringLiteral(": ") +
+             socketErrorText(tcp->serverError()));
+        delete tcp;
+        return nullptr;
+    }
+    return tcp;
 }
 
 }  // namespace zaq

@@ -24,6 +24,9 @@ QByteArray httpRefusal(const char* status);
 // 400; headers that do not end within kMaxHttpHead, 431. Empty lets the request through.
 QByteArray refusedHttpHead(const QByteArray& head);
 
+// A complete head asking to leave HTTP for a WebSocket ("Upgrade: websocket").
+bool asksWebSocketUpgrade(const QByteArray& head);
+
 // After the answer: "Connection: close" and HTTP/1.0 are honoured, so that a client that reads
 // until the connection closes is not left waiting.
 void closeIfAsked(const QHttpServerRequest& request, QTcpSocket* socket);
@@ -31,5 +34,12 @@ void closeIfAsked(const QHttpServerRequest& request, QTcpSocket* socket);
 // The guard of the program's HTTP ports: a request is a line, a few headers and a short form, so
 // 64 KB is far past any; 32 connections, closed after 30 s idle.
 GuardedTcpServer::Limits httpGuardLimits();
+
+// An HTTP port under that guard listening on the address, or none and a line for the messages
+// list saying why ("Web: no es posible escuchar en 127.0.0.1:8080: <reason>").
+GuardedTcpServer* listenGuardedHttp(const QString& name, GuardedTcpServer::Limits limits,
+                                    const QHostAddress& address, quint16 port,
+                                    const std::function<void(const QString&)>& said,
+                                    QObject* parent);
 
 }  // namespace zaq

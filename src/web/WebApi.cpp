@@ -1,14 +1,21 @@
 #include "web/WebApi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
 
 #include "automation/ObservatoryInterface.h"
+#include "automation/VerdictLine.h"
 #include "automation/WeatherService.h"
+#include "base/Configuration.h"
 #include "base/CurrentReadings.h"
+#include "base/MainForm.h"
 #include "control/SafetyEvaluation.h"
+#include "graphs/ChartModel.h"
+#include "records/Banner.h"
+#include "station/StationExtremes.h"
 
 namespace zaq {
 namespace {
@@ -25,13 +32,101 @@ constexpr PageFile kPageFiles[] = {
     {"/style.css", ":/web/style.css", "text/css; charset=utf-8"},
 };
 
-QJsonObject reading(double value, const char* unit) {
-    return {{QStringLiteral("value"), value}, {QStringLiteral("unit"), QString::fromUtf8(unit)}};
-}
+// The pictures the program publishes: the cameras' and the banner, by these names only.
+constexpr const char* kPictures[] = {"IPcam1.jpg", "IPcam2.jpg", "IPcam3.jpg",
+                                     "IPcam4.jpg", "IPcam5.jpg", "baner.jpg"};
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+
+using Q = StationExtremes;
+constexpr int kNoExtreme = -1;
+
+// A reading of the page: its name, unit, value from the station's message, and the station's
+// day extreme that goes with it.
+struct ReadingField {
+    const char* key;
+    const char* unit;
+    double (*value)(const CurrentReadings&);
+    int extreme;
+};
 
 // The station's tenths stay tenths: 12.5, not 12.499999.
 double tenths(double value) {
     return std::round(value * 10.0) / 10.0;
+}
+
+double hundredths(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+constexpr ReadingField kReadings[] = {
+    {"temperature", "ºC", [](const CurrentReadings& r) { return r.temperatureX10 / 10.0; },
+     Q::Temperature},
+    {"humidity", "%", [](const CurrentReadings& r) { return r.humidityX10 / 10.0; }, Q::Humidity},
+    {"dewPoint", "ºC", [](const CurrentReadings& r) { return r.dewPointX10 / 10.0; }, Q::DewPoint},
+    {"pressure", "hPa", [](const CurrentReadings& r) { return tenths(r.pressureSeaX10 / 10.0); },
+     Q::PressureSea},
+    {"pressureAbsolute", "hPa",
+     [](const CurrentReadings& r) { return tenths(r.pressureAbsX10 / 10.0); }, Q::PressureAbs},
+    {"wind", "km/h", [](const CurrentReadings& r) { return tenths(r.windKmh); }, Q::Wind},
+    {"windMean", "km/h", [](const CurrentReadings& r) { return tenths(r.windMeanKmh); },
+     Q::MeanWind},
+    {"windGust", "km/h", [](const CurrentReadings& r) { return tenths(r.windGustKmh); },
+     kNoExtreme},
+    {"windDirection", "º", [](const CurrentReadings& r) { return double(r.windDirectionDeg); },
+     kNoExtreme},
+    {"clouds", "%", [](const CurrentReadings& r) { return r.cloudX10 / 10.0; }, Q::Cloud},
+    {"rainSensor", "%", [](const CurrentReadings& r) { return r.rainSensorX10 / 10.0; },
+     Q::RainSensor},
+    {"rainToday", "mm", [](const CurrentReadings& r) { return tenths(r.rainTodayTenths / 10.0); },
+     Q::RainToday},
+    {"skyBrightness", "mag/arcsec2",
+     [](const CurrentReadings& r) { return hundredths(r.skyMagnitude); }, Q::SkyBrightness},
+    {"supply", "V", [](const CurrentReadings& r) { return r.supplyTenthsV / 10.0; }, Q::Supply},
+};
+
+QString hexColour(const Colour& colour) {
+    return QStringLiteral("#%1%2%3")
+        .arg(colour.red(), 2, 16, QLatin1Char('0'))
+        .arg(colour.green(), 2, 16, QLatin1Char('0'))
+        .arg(colour.blue(), 2, 16, QLatin1Char('0'));
+}
+
+QJsonObject axisJson(const ChartAxis& axis) {
+    QJsonObject json{{QStringLiteral("automatic"), axis.automatic},
+                     {QStringLiteral("title"), axis.title}};
+    if (!axis.automatic) {
+        json.insert(QStringLiteral("min"), axis.minimum);
+        json.insert(QStringLiteral("max"), axis.maximum);
+    }
+    return json;
+}
+
+QJsonObject seriesJson(const ChartSeries& series) {
+    QJsonArray values;
+    for (const QPointF& point : series.points) {
+        values.append(std::isfinite(point.y()) ? QJsonValue(hundredths(point.y())) : QJsonValue());
+    }
+    return {{QStringLiteral("title"), series.title},
+            {QStringLiteral("colour"), hexColour(series.colour)},
+            {QStringLiteral("axis"),
+             series.axis == SeriesAxis::Right ? QStringLiteral("right") : QStringLiteral("left")},
+            {QStringLiteral("values"), values}};
+}
+
+// "  Calentador OFF", "Timer RUN", "on:22:15": as the main window's outputs panel shows them.
+QJsonArray outputs(const MainForm& main) {
+    QJsonArray shown;
+    for (const QString& text :
+         {main.PCalentar.text, main.LFuncionRele.text, main.Lhon.text, main.Lhoraoff.text}) {
+        if (!text.trimmed().isEmpty()) {
+            shown.append(text.trimmed());
+        }
+    }
+    return shown;
+}
+
+QJsonValue textOrNull(const QString& text) {
+    return text.trimmed().isEmpty() ? QJsonValue() : QJsonValue(text.trimmed());
 }
 
 }  // namespace
@@ -39,6 +134,12 @@ double tenths(double value) {
 WebApi::Reply WebApi::get(const QString& path) const {
     if (path == QLatin1String("/api/v1/current")) {
         return {200, "application/json", QJsonDocument(current()).toJson(QJsonDocument::Compact)};
+    }
+    if (path == QLatin1String("/api/v1/graphs")) {
+        return {200, "application/json", QJsonDocument(graphs()).toJson(QJsonDocument::Compact)};
+    }
+    if (path.startsWith(QLatin1String("/pictures/"))) {
+        return picture(path.mid(10));
     }
     for (const PageFile& file : kPageFiles) {
         if (path == QLatin1String(file.path)) {
@@ -51,51 +152,107 @@ WebApi::Reply WebApi::get(const QString& path) const {
 }
 
 QJsonObject WebApi::current() const {
+    WeatherService& weather = d_.weather;
     QJsonArray reasons;
-    for (const VerdictReason& reason : weather_.verdictReasons()) {
+    for (const VerdictReason& reason : weather.verdictReasons()) {
         reasons.append(
             QJsonObject{{QStringLiteral("key"), SafetyEvaluation::reasonKey(reason.kind)},
                         {QStringLiteral("text"), reason.text}});
     }
-    const bool heard = weather_.readingsReceived();
+    const VerdictLine::Verdict verdict = VerdictLine::verdictOf(weather);
+    const bool heard = weather.readingsReceived();
     return {
-        {QStringLiteral("permitted"), weather_.safe() && reasons.isEmpty()},
+        {QStringLiteral("permitted"), verdict.permitted},
+        {QStringLiteral("verdict"), verdict.text},
         {QStringLiteral("reasons"), reasons},
         {QStringLiteral("roof"),
-         ObservatoryInterface(weather_).read(QStringLiteral("RoofState")).toString()},
-        {QStringLiteral("pendingOrder"), weather_.pendingOrder()},
-        {QStringLiteral("stationSilent"), weather_.stationSilent()},
+         ObservatoryInterface(weather).read(QStringLiteral("RoofState")).toString()},
+        {QStringLiteral("pendingOrder"), weather.pendingOrder()},
+        {QStringLiteral("stationSilent"), weather.stationSilent()},
         {QStringLiteral("lastMessage"),
-         heard ? QJsonValue(weather_.readings().readingsAt.toString(Qt::ISODate)) : QJsonValue()},
+         heard ? QJsonValue(weather.readings().readingsAt.toString(Qt::ISODate)) : QJsonValue()},
         {QStringLiteral("lastMessageAge"),
-         heard ? QJsonValue(std::floor(weather_.secondsSinceReadings())) : QJsonValue()},
+         heard ? QJsonValue(std::floor(weather.secondsSinceReadings())) : QJsonValue()},
+        {QStringLiteral("lastMessageText"), VerdictLine::lastMessageText(weather)},
         {QStringLiteral("readings"), heard ? QJsonValue(readings()) : QJsonValue()},
+        {QStringLiteral("sunAltitude"), textOrNull(d_.main.LAlturaSol.text)},
+        {QStringLiteral("sky"), textOrNull(d_.banner.skyWord())},
+        {QStringLiteral("outputs"), outputs(d_.main)},
+        {QStringLiteral("pictures"), pictures()},
+        {QStringLiteral("graphsRevision"), d_.charts.revision},
     };
 }
 
 QJsonObject WebApi::readings() const {
-    const CurrentReadings& r = weather_.readings();
-    QJsonObject all{
-        {QStringLiteral("temperature"), reading(r.temperatureX10 / 10.0, "ºC")},
-        {QStringLiteral("humidity"), reading(r.humidityX10 / 10.0, "%")},
-        {QStringLiteral("dewPoint"), reading(r.dewPointX10 / 10.0, "ºC")},
-        {QStringLiteral("pressure"), reading(tenths(r.pressureSeaX10 / 10.0), "hPa")},
-        {QStringLiteral("pressureAbsolute"), reading(tenths(r.pressureAbsX10 / 10.0), "hPa")},
-        {QStringLiteral("wind"), reading(tenths(r.windKmh), "km/h")},
-        {QStringLiteral("windMean"), reading(tenths(r.windMeanKmh), "km/h")},
-        {QStringLiteral("windGust"), reading(tenths(r.windGustKmh), "km/h")},
-        {QStringLiteral("windDirection"), reading(r.windDirectionDeg, "º")},
-        {QStringLiteral("clouds"), reading(r.cloudX10 / 10.0, "%")},
-        {QStringLiteral("rainSensor"), reading(r.rainSensorX10 / 10.0, "%")},
-        {QStringLiteral("rainToday"), reading(tenths(r.rainTodayTenths / 10.0), "mm")},
-        {QStringLiteral("skyBrightness"),
-         reading(std::round(r.skyMagnitude * 100.0) / 100.0, "mag/arcsec2")},
-        {QStringLiteral("supply"), reading(r.supplyTenthsV / 10.0, "V")},
-    };
-    if (r.skyTemperatureValid) {
-        all.insert(QStringLiteral("skyTemperature"), reading(tenths(r.skyTemperatureC), "ºC"));
+    const CurrentReadings& r = d_.weather.readings();
+    QJsonObject all;
+    for (const ReadingField& field : kReadings) {
+        QJsonObject reading{{QStringLiteral("value"), field.value(r)},
+                            {QStringLiteral("unit"), QString::fromUtf8(field.unit)}};
+        if (field.extreme != kNoExtreme && d_.extremes.stationMaxReceived) {
+            const auto at = static_cast<std::size_t>(field.extreme);
+            reading.insert(QStringLiteral("max"), hundredths(d_.extremes.max[at]));
+            reading.insert(QStringLiteral("min"), hundredths(d_.extremes.min[at]));
+        }
+        all.insert(QLatin1String(field.key), reading);
+    }
+    if (const std::optional<double> sky = d_.weather.skyTemperature()) {
+        all.insert(QStringLiteral("skyTemperature"),
+                   QJsonObject{{QStringLiteral("value"), tenths(*sky)},
+                               {QStringLiteral("unit"), QStringLiteral("ºC")}});
     }
     return all;
+}
+
+QJsonObject WebApi::graphs() const {
+    QJsonArray charts;
+    for (const Chart& chart : d_.charts.charts) {
+        QJsonArray series;
+        for (const ChartSeries& s : chart.series) {
+            if (s.active && !s.points.empty()) {
+                series.append(seriesJson(s));
+            }
+        }
+        charts.append(QJsonObject{{QStringLiteral("title"), chart.title},
+                                  {QStringLiteral("left"), axisJson(chart.left)},
+                                  {QStringLiteral("right"), axisJson(chart.right)},
+                                  {QStringLiteral("series"), series}});
+    }
+    return {{QStringLiteral("revision"), d_.charts.revision},
+            {QStringLiteral("times"), QJsonArray::fromStringList(d_.charts.pointLabels)},
+            {QStringLiteral("charts"), charts}};
+}
+
+// Those published so far, each with the time it was written, so a browser fetches it again
+// only when it changes.
+QJsonArray WebApi::pictures() const {
+    QJsonArray published;
+    for (const char* name : kPictures) {
+        const QFileInfo file(d_.config.graphsDirectory + QLatin1String(name));
+        if (file.isFile()) {
+            const QDateTime written = file.lastModified();
+            published.append(
+                QJsonObject{{QStringLiteral("name"), QLatin1String(name)},
+                            {QStringLiteral("url"), QStringLiteral("/pictures/%1?t=%2")
+                                                        .arg(QLatin1String(name))
+                                                        .arg(written.toMSecsSinceEpoch())},
+                            {QStringLiteral("time"), written.toString(Qt::ISODate)}});
+        }
+    }
+    return published;
+}
+
+WebApi::Reply WebApi::picture(const QString& name) const {
+    for (const char* fixed : kPictures) {
+        if (name != QLatin1String(fixed)) {
+            continue;
+        }
+        QFile file(d_.config.graphsDirectory + name);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureBytes) {
+            return {200, "image/jpeg", file.read(kMaxPictureBytes)};
+        }
+    }
+    return {404, "text/plain; charset=utf-8", "No existe"};
 }
 
 }  // namespace zaq

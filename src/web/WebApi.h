@@ -1,34 +1,55 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace zaq {
 
+class Banner;
 class WeatherService;
+struct ChartModel;
+struct Configuration;
+struct MainForm;
+struct StationExtremes;
 
 // The web page's routes, read-only and fixed: the page's own files, compiled into the program,
-// and the JSON of the observatory now. Nothing in a path becomes a file name.
+// the JSON of the observatory now and of the 24-hour charts, and the pictures the program
+// publishes, by their fixed names. Nothing in a path becomes a file name.
 class WebApi {
   public:
+    struct Deps {
+        WeatherService& weather;
+        const MainForm& main;  // the sun's altitude and the outputs, as the main window shows them
+        const StationExtremes& extremes;
+        const ChartModel& charts;
+        const Banner& banner;         // the sky word
+        const Configuration& config;  // where the pictures are published
+    };
+
     struct Reply {
         int status = 200;
         QByteArray contentType;
         QByteArray body;
     };
 
-    explicit WebApi(WeatherService& weather) : weather_(weather) {}
+    explicit WebApi(const Deps& deps) : d_(deps) {}
 
     Reply get(const QString& path) const;
     // /api/v1/current: the verdict and its reasons, the roof and a pending order, the station
-    // heard or silent with the last message's time and age, and every reading with its unit.
+    // heard or silent with the last message's time and age, every reading with its unit and the
+    // station's day extremes, the sun, the sky word, the outputs and the pictures published.
     QJsonObject current() const;
+    // /api/v1/graphs: the six 24-hour charts, minute by minute, newest first.
+    QJsonObject graphs() const;
 
   private:
     QJsonObject readings() const;
+    QJsonArray pictures() const;
+    Reply picture(const QString& name) const;
 
-    WeatherService& weather_;
+    Deps d_;
 };
 
 }  // namespace zaq

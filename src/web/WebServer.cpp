@@ -2,12 +2,12 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonDocument>
 #include <QTcpServer>
 
 #include "base/MessagesList.h"
 #include "ui/GuardedTcpServer.h"
 #include "ui/HttpRefusals.h"
-#include "ui/SocketErrorText.h"
 
 namespace zaq {
 namespace {
@@ -18,17 +18,39 @@ const QByteArray kPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
     "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
 
+const QString kEventsPath = QStringLiteral("/api/v1/events");
+
+// Checked five times a second: a station message reaches the pages well within a second, and
+// the last message's age, which changes every second, pushes at least that often.
+constexpr int kPushCheckMs = 200;
+// A page sends nothing: a frame of more is not one of ours.
+constexpr qint64 kMaxPageFrame = 1024;
+constexpr qint64 kMaxUnsent = 1024 * 1024;
+
+// The events of this page only: a page of another site open in the same browser gets nothing.
+bool pageAskingForEvents(const QHttpServerRequest& request) {
+    const QByteArray origin = request.value("Origin");
+    return request.method() == QHttpServerRequest::Method::Get &&
+           request.url().path() == kEventsPath &&
+           (origin.isEmpty() || origin == "http://" + request.value("Host"));
+}
+
 }  // namespace
 
+WebServer::WebServer(const WebApi::Deps& deps, MessagesList& messages)
+    : api_(deps), messages_(messages) {
+    push_.setInterval(kPushCheckMs);
+    connect(&push_, &QTimer::timeout, this, &WebServer::pushIfChanged);
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::takePages);
+}
+
 bool WebServer::start(const QHostAddress& address, quint16 port) {
-    auto* tcp = new GuardedTcpServer(
-        QStringLiteral("Web"), httpGuardLimits(),
+    GuardedTcpServer::Limits limits = httpGuardLimits();
+    limits.releaseHead = asksWebSocketUpgrade;
+    auto* tcp = listenGuardedHttp(
+        QStringLiteral("Web"), limits, address, port,
         [this](const QString& line) { messages_.addMessage(line); }, this);
-    if (!tcp->listen(address, port)) {
-        messages_.addMessage(QStringLiteral("Web: no es posible escuchar en ") +
-                             listenAddressText(address, port) + QStringLiteral(": ") +
-                             socketErrorText(tcp->serverError()));
-        delete tcp;
+    if (tcp == nullptr) {
         return false;
     }
     bind(tcp);
@@ -38,6 +60,11 @@ bool WebServer::start(const QHostAddress& address, quint16 port) {
 }
 
 bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    // Handled without an answer, the server then turns the connection into a WebSocket; not
+    // handled, any other WebSocket is answered 404 and closed.
+    if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        return pageAskingForEvents(request);
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Get) {
         responder.write(QByteArray("Solo GET"), "text/plain; charset=utf-8",
@@ -58,6 +85,56 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
 
 void WebServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
     makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+// A page that asks for the events gets the observatory now at once, then every change; one
+// past the cap is closed.
+void WebServer::takePages() {
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> page = nextPendingWebSocketConnection();
+        if (pages_.size() >= kMaxPages) {
+            page->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            page.release()->deleteLater();
+            continue;
+        }
+        QWebSocket* socket = page.release();
+        socket->setParent(this);
+        socket->setMaxAllowedIncomingFrameSize(kMaxPageFrame);
+        socket->setMaxAllowedIncomingMessageSize(kMaxPageFrame);
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            std::erase(pages_, socket);
+            socket->deleteLater();
+        });
+        socket->sendTextMessage(QString::fromUtf8(
+            lastPushed_.isEmpty() ? QJsonDocument(api_.current()).toJson(QJsonDocument::Compact)
+                                  : lastPushed_));
+        pages_.push_back(socket);
+    }
+    if (!pages_.empty()) {
+        push_.start();
+    }
+}
+
+void WebServer::pushIfChanged() {
+    if (pages_.empty()) {
+        push_.stop();
+        lastPushed_.clear();
+        return;
+    }
+    const QByteArray now = QJsonDocument(api_.current()).toJson(QJsonDocument::Compact);
+    if (now == lastPushed_) {
+        return;
+    }
+    lastPushed_ = now;
+    const QString text = QString::fromUtf8(now);
+    for (QWebSocket* page : std::vector<QWebSocket*>(pages_)) {
+        // A page that reads nothing would have its updates pile up here without end.
+        if (page->bytesToWrite() > kMaxUnsent) {
+            page->abort();
+        } else {
+            page->sendTextMessage(text);
+        }
+    }
 }
 
 }  // namespace zaq

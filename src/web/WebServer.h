@@ -2,22 +2,26 @@
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
+#include <QTimer>
+#include <QWebSocket>
+#include <vector>
 
 #include "web/WebApi.h"
 
 namespace zaq {
 
 class MessagesList;
-class WeatherService;
 
-// The observatory's web page and its JSON, over HTTP/1.1 in the program's event loop. Read-only:
-// no request changes anything.
+// The observatory's web page and its JSON, over HTTP/1.1 in the program's event loop, and
+// /api/v1/events, a WebSocket that pushes /api/v1/current whenever it changes. Read-only: no
+// request changes anything.
 class WebServer final : public QAbstractHttpServer {
   public:
     static constexpr quint16 kDefaultPort = 8080;
+    // Pages kept live at once; a page beyond them is closed and falls back to asking.
+    static constexpr std::size_t kMaxPages = 24;
 
-    WebServer(WeatherService& weather, MessagesList& messages)
-        : api_(weather), messages_(messages) {}
+    WebServer(const WebApi::Deps& deps, MessagesList& messages);
 
     // A messages-list line says the page's address ("Web: http://127.0.0.1:8080/"), or why it
     // could not listen.
@@ -28,8 +32,14 @@ class WebServer final : public QAbstractHttpServer {
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
   private:
+    void takePages();
+    void pushIfChanged();
+
     WebApi api_;
     MessagesList& messages_;
+    std::vector<QWebSocket*> pages_;  // children of this server
+    QByteArray lastPushed_;
+    QTimer push_;
 };
 
 }  // namespace zaq

@@ -53,16 +53,8 @@ class Curl {
     QString base_;
 };
 
-// The port zaq says it listens on, in its messages.
 quint16 alpacaPort(const E2eRun& run) {
-    static const QRegularExpression line("Alpaca: escuchando en 127\\.0\\.0\\.1:(\\d+)");
-    for (const auto& l : run.output()) {
-        const auto m = line.match(l.text);
-        if (m.hasMatch()) {
-            return static_cast<quint16>(m.captured(1).toUInt());
-        }
-    }
-    return 0;
+    return run.portSaid("Alpaca: escuchando en 127.0.0.1:");
 }
 
 quint16 freeUdpPort() {

@@ -232,6 +232,20 @@ std::vector<E2eRun::Line> E2eRun::sent() const {
     return writes;
 }
 
+quint16 E2eRun::portSaid(const QString& before) const {
+    for (const Line& line : output_) {
+        const qsizetype at = line.text.indexOf(before);
+        if (at >= 0) {
+            QString digits = line.text.mid(at + before.size());
+            digits.truncate(static_cast<qsizetype>(
+                std::find_if(digits.begin(), digits.end(), [](QChar c) { return !c.isDigit(); }) -
+                digits.begin()));
+            return static_cast<quint16>(digits.toUInt());
+        }
+    }
+    return 0;
+}
+
 int E2eRun::outputCount(const QString& text) const {
     return static_cast<int>(std::count_if(output_.begin(), output_.end(),
                                           [&](const Line& l) { return l.text == text; }));

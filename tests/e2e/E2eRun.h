@@ -67,6 +67,8 @@ class E2eRun {
     // What the station sent, one write a line, its bytes as they went out, with both times.
     std::vector<Line> sent() const;
     int outputCount(const QString& text) const;
+    // The port of the first line of zaq's that says `before` and then a port number; 0 if none.
+    quint16 portSaid(const QString& before) const;
     int outputCountEndingWith(const QString& text) const;
     QStringList logEntries() const;
 

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "graphs/ChartRedraw.h"
+#include "station/StationExtremes.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
 #include "web/WebApi.h"
 
 namespace zaq::test {
 namespace {
+
+WebApi::Deps depsOf(AppContext& app) {
+    return {app.weather, app.mainForm, app.stationExtremes, app.chartModel, app.banner, app.config};
+}
 
 QJsonObject currentOf(const WebApi& api) {
     const WebApi::Reply reply = api.get("/api/v1/current");
@@ -22,7 +29,7 @@ QJsonObject currentOf(const WebApi& api) {
 // after one it has each reading with its unit, and the verdict's reasons as the program gives them.
 TEST(WebApiTest, CurrentCarriesTheVerdictTheReasonsAndTheReadings) {
     TestContext t;
-    WebApi api(t.app.weather);
+    WebApi api(depsOf(t.app));
     QJsonObject now = currentOf(api);
     EXPECT_FALSE(now["permitted"].toBool());
     EXPECT_TRUE(now["readings"].isNull());
@@ -45,25 +52,90 @@ TEST(WebApiTest, CurrentCarriesTheVerdictTheReasonsAndTheReadings) {
     EXPECT_FALSE(readings.contains("skyTemperature")) << "none sent yet";
     EXPECT_EQ(now["lastMessageAge"].toDouble(), 0);
 
+    t.app.verdictLine.refresh();
+    EXPECT_EQ(now["verdict"].toString(), t.app.mainForm.LVeredicto.text) << "one sentence";
+
     t.app.queue.enqueueCommand("(X001)");
     EXPECT_EQ(currentOf(api)["pendingOrder"].toString(), "abrir");
+
+    // The station's day extremes beside each reading, once it has sent them.
+    t.feed(exampleWithKind("M1373"));
+    const QJsonObject temperature = currentOf(api)["readings"].toObject()["temperature"].toObject();
+    EXPECT_TRUE(temperature.contains("max"));
+    EXPECT_NEAR(temperature["max"].toDouble(),
+                t.app.stationExtremes.max[StationExtremes::Temperature], 0.005);
+}
+
+// The charts as the graphs window draws them: six, each series minute by minute, newest first.
+TEST(WebApiTest, GraphsCarryTheStoresSeriesMinuteByMinute) {
+    TestContext t;
+    WebApi api(depsOf(t.app));
+    t.app.graphStore.newest().temperature = 12.5f;
+    t.app.graphStore.records()[0].temperature = -3.25f;
+    redrawGraphs(t.app.graphStore, t.app.chartModel);
+    const WebApi::Reply reply = api.get("/api/v1/graphs");
+    ASSERT_EQ(reply.status, 200);
+    const QJsonObject graphs = QJsonDocument::fromJson(reply.body).object();
+    EXPECT_EQ(graphs["times"].toArray().size(), GraphStore::kRecords);
+    const QJsonArray charts = graphs["charts"].toArray();
+    ASSERT_EQ(charts.size(), 6);
+    const QJsonObject temperature =
+        charts[ChartModel::Temperature].toObject()["series"].toArray()[0].toObject();
+    EXPECT_EQ(temperature["title"].toString(), t.app.chartModel.temperature().title);
+    const QJsonArray values = temperature["values"].toArray();
+    ASSERT_EQ(values.size(), GraphStore::kRecords);
+    EXPECT_EQ(values.first().toDouble(), 12.5);
+    EXPECT_EQ(values.last().toDouble(), -3.25);
+    EXPECT_EQ(currentOf(api)["graphsRevision"].toInt(), t.app.chartModel.revision);
 }
 
 // Only fixed routes: the page's files and the JSON; anything else, an escape attempt among them,
 // is 404 and reads nothing from disk.
 TEST(WebApiTest, OnlyTheFixedRoutesAnswer) {
     TestContext t;
-    WebApi api(t.app.weather);
+    WebApi api(depsOf(t.app));
+    const QByteArray jpeg("\xff\xd8 a picture \xff\xd9");
+    for (const char* name : {"IPcam1.jpg", "zaq.cfg"}) {
+        QFile file(t.app.config.graphsDirectory + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+    }
     const std::pair<const char*, int> routes[] = {
-        {"/", 200},        {"/app.js", 200},           {"/style.css", 200},
-        {"/zaq.cfg", 404}, {"/../zaq.cfg", 404},       {"/index.html/../app.js", 404},
-        {"/api/v1/", 404}, {"/api/v1/current/x", 404}, {"", 404},
+        {"/", 200},
+        {"/app.js", 200},
+        {"/style.css", 200},
+        {"/api/v1/graphs", 200},
+        {"/pictures/IPcam1.jpg", 200},
+        {"/zaq.cfg", 404},
+        {"/../zaq.cfg", 404},
+        {"/index.html/../app.js", 404},
+        {"/api/v1/", 404},
+        {"/api/v1/current/x", 404},
+        {"", 404},
+        {"/pictures/IPcam2.jpg", 404},  // not published yet
+        {"/pictures/zaq.cfg", 404},
+        {"/pictures/../zaq.cfg", 404},
+        {"/pictures/./IPcam1.jpg", 404},
+        {"/pictures/", 404},
     };
     for (const auto& [path, status] : routes) {
         EXPECT_EQ(api.get(path).status, status) << path;
     }
     EXPECT_TRUE(api.get("/").body.contains("<script src=\"/app.js\""));
     EXPECT_EQ(api.get("/app.js").contentType, "text/javascript; charset=utf-8");
+    EXPECT_EQ(api.get("/pictures/IPcam1.jpg").body, jpeg);
+    EXPECT_EQ(api.get("/pictures/IPcam1.jpg").contentType, "image/jpeg");
+    const QJsonArray pictures = currentOf(api)["pictures"].toArray();
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures[0]["url"].toString().startsWith("/pictures/IPcam1.jpg?t="));
+
+    // The settings and the camera password never appear in an answer.
+    t.app.config.cameraPassword = "marmalade";
+    t.app.settingsForm.Eident.text = "Observatorio secreto";
+    t.feed(exampleDataMessage());
+    for (const char* path : {"/api/v1/current", "/api/v1/graphs"}) {
+        EXPECT_FALSE(api.get(path).body.contains("marmalade")) << path;
+    }
 }
 
 }  // namespace

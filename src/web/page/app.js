@@ -1,6 +1,7 @@
 "use strict";
-// The page asks the program for the observatory now, every two seconds, and says plainly when
-// its data are stale.
+// The observatory now, pushed by the program over /api/v1/events; while that socket is down the
+// page asks /api/v1/current every two seconds and tries the socket again. The page says plainly
+// when its data are stale.
 const names = {
   temperature: "Temperatura", humidity: "Humedad", dewPoint: "Punto de rocio",
   pressure: "Presion", pressureAbsolute: "Presion absoluta", wind: "Viento",
@@ -13,49 +14,193 @@ const roofs = {
   closing: "Cerrando", unknown: "Desconocido",
 };
 const staleAfterMs = 15000;
+const pollMs = 2000;
+const reconnectMs = 5000;
 let lastUpdate = 0;
+let graphsShown = -1;
+let picturesShown = "";
+let poll = null;
+
+const $ = (id) => document.getElementById(id);
 
 // The program's number format: a decimal comma.
 function number(value, decimals) {
   return value.toFixed(decimals).replace(".", ",");
 }
 
-function show(now) {
-  lastUpdate = Date.now();
-  const verdict = document.getElementById("verdict");
-  verdict.className = "verdict " + (now.permitted ? "permitted" : "refused");
-  const reasons = now.reasons.map((r) => r.text);
-  verdict.textContent = now.permitted ? "Apertura permitida"
-    : now.stationSilent && reasons.length ? reasons.join("; ")
-    : "Apertura NO permitida" + (reasons.length ? ": " + reasons.join("; ") : "");
-  document.getElementById("roof").textContent = roofs[now.roof] || now.roof;
-  document.getElementById("pending").textContent =
-    now.pendingOrder ? "(Orden pendiente: " + now.pendingOrder + ")" : "";
-  document.getElementById("heard").textContent = now.lastMessage
-    ? "Ultimo mensaje " + now.lastMessage.slice(11, 19) + " (hace " + now.lastMessageAge + " s)"
-    : "Sin mensajes de la estacion";
-  const body = document.querySelector("#readings tbody");
-  body.replaceChildren();
-  for (const [key, r] of Object.entries(now.readings || {})) {
-    const row = body.insertRow();
-    row.insertCell().textContent = names[key] || key;
-    const value = row.insertCell();
-    value.className = "value";
-    value.textContent = number(r.value, key === "skyBrightness" ? 2 : 1) + " " + r.unit;
-  }
-  document.getElementById("stale").hidden = true;
+function decimalsOf(key) {
+  return key === "skyBrightness" ? 2 : key === "windDirection" ? 0 : 1;
 }
 
-async function refresh() {
+function show(now) {
+  lastUpdate = Date.now();
+  $("stale").hidden = true;
+  $("verdict").className = "verdict " + (now.permitted ? "permitted" : "refused");
+  $("verdict").textContent = now.verdict;
+  $("roof").textContent = roofs[now.roof] || now.roof;
+  $("pending").textContent = now.pendingOrder ? "(Orden pendiente: " + now.pendingOrder + ")" : "";
+  $("heard").textContent = now.lastMessageText;
+  showReadings(now.readings || {});
+  $("sun").textContent = now.sunAltitude || "--";
+  $("sky").textContent = now.sky || "--";
+  $("outputs").textContent = now.outputs.length ? now.outputs.join(", ") : "--";
+  showPictures(now.pictures);
+  if (now.graphsRevision !== graphsShown) {
+    graphsShown = now.graphsRevision;
+    fetchGraphs();
+  }
+}
+
+function showReadings(readings) {
+  const body = document.querySelector("#readings tbody");
+  body.replaceChildren();
+  for (const key of Object.keys(names).filter((k) => k in readings)) {
+    const r = readings[key];
+    const row = body.insertRow();
+    row.insertCell().textContent = names[key] || key;
+    const cells = [[r.value, "value"], [r.max, "extreme"], [r.min, "extreme"]];
+    for (const [value, kind] of cells) {
+      const cell = row.insertCell();
+      cell.className = kind;
+      if (value !== undefined) {
+        cell.textContent = number(value, decimalsOf(key)) + (kind === "value" ? " " + r.unit : "");
+      }
+    }
+  }
+}
+
+function showPictures(pictures) {
+  const urls = pictures.map((p) => p.url).join(" ");
+  if (urls === picturesShown) {
+    return;
+  }
+  picturesShown = urls;
+  $("pictures").replaceChildren(...pictures.map((p) => {
+    const figure = document.createElement("figure");
+    const img = document.createElement("img");
+    img.src = p.url;
+    img.alt = p.name;
+    const caption = document.createElement("figcaption");
+    caption.textContent = p.name + " " + p.time.slice(11, 16);
+    figure.append(img, caption);
+    return figure;
+  }));
+}
+
+// The six 24-hour charts as SVG: the newest minute at the right, each axis scaled to its own
+// range or to its series when automatic.
+const svgNs = "http://www.w3.org/2000/svg";
+const box = { w: 640, h: 200, left: 44, right: 44, top: 8, bottom: 20 };
+
+function svg(tag, attributes, text) {
+  const element = document.createElementNS(svgNs, tag);
+  for (const [name, value] of Object.entries(attributes)) {
+    element.setAttribute(name, value);
+  }
+  if (text !== undefined) {
+    element.textContent = text;
+  }
+  return element;
+}
+
+function range(axis, series) {
+  if (!axis.automatic) {
+    return [axis.min, axis.max];
+  }
+  const values = series.flatMap((s) => s.values).filter((v) => v !== null);
+  if (!values.length) {
+    return [0, 1];
+  }
+  const low = Math.min(...values);
+  const high = Math.max(...values);
+  return low === high ? [low - 1, high + 1] : [low, high];
+}
+
+function drawChart(chart, times) {
+  const figure = document.createElement("figure");
+  const caption = document.createElement("figcaption");
+  caption.textContent = chart.title;
+  const picture = svg("svg", { viewBox: `0 0 ${box.w} ${box.h}`, role: "img" });
+  const plotW = box.w - box.left - box.right;
+  const plotH = box.h - box.top - box.bottom;
+  picture.append(svg("rect", { class: "frame", x: box.left, y: box.top, width: plotW, height: plotH }));
+  const last = Math.max(1, times.length - 1);
+  for (const side of ["left", "right"]) {
+    const series = chart.series.filter((s) => s.axis === side);
+    if (!series.length) {
+      continue;
+    }
+    const [low, high] = range(chart[side], series);
+    const y = (v) => box.top + plotH * (1 - (Math.min(high, Math.max(low, v)) - low) / (high - low));
+    const labelX = side === "left" ? box.left - 4 : box.w - box.right + 4;
+    const anchor = side === "left" ? "end" : "start";
+    picture.append(svg("text", { x: labelX, y: box.top + 10, "text-anchor": anchor }, number(high, 0)),
+      svg("text", { x: labelX, y: box.top + plotH, "text-anchor": anchor }, number(low, 0)));
+    series.forEach((s, index) => {
+      let points = "";
+      s.values.forEach((v, i) => {
+        if (v !== null) {
+          points += `${(box.left + plotW * (1 - i / last)).toFixed(1)},${y(v).toFixed(1)} `;
+        }
+      });
+      picture.append(svg("polyline", {
+        points, stroke: s.colour, "stroke-dasharray": ["", "6 3", "2 2", "8 2 2 2"][index % 4],
+      }));
+    });
+  }
+  for (let i = 0; i < times.length; i += 360) {
+    picture.append(svg("text", { x: box.left + plotW * (1 - i / last), y: box.h - 4,
+      "text-anchor": "middle" }, times[i].replace(/:\d\d$/, "")));
+  }
+  const legend = document.createElement("div");
+  legend.className = "legend";
+  for (const s of chart.series) {
+    const name = document.createElement("span");
+    name.textContent = "— " + s.title;
+    name.style.color = s.colour;
+    legend.append(name);
+  }
+  figure.append(caption, picture, legend);
+  return figure;
+}
+
+async function fetchGraphs() {
+  try {
+    const answer = await fetch("/api/v1/graphs", { cache: "no-store" });
+    if (answer.ok) {
+      const graphs = await answer.json();
+      $("charts").replaceChildren(...graphs.charts.map((c) => drawChart(c, graphs.times)));
+    }
+  } catch (e) {
+    graphsShown = -1;  // asked again with the next update
+  }
+}
+
+async function ask() {
   try {
     const answer = await fetch("/api/v1/current", { cache: "no-store" });
     if (answer.ok) {
       show(await answer.json());
     }
   } catch (e) {
-    // Unreachable: the stale notice below says so.
+    // Unreachable: the stale notice says so.
   }
-  document.getElementById("stale").hidden = Date.now() - lastUpdate < staleAfterMs;
+}
+
+function listen() {
+  const events = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") +
+    location.host + "/api/v1/events");
+  events.onopen = () => {
+    clearInterval(poll);
+    poll = null;
+  };
+  events.onmessage = (event) => show(JSON.parse(event.data));
+  events.onclose = () => {
+    if (poll === null) {
+      poll = setInterval(ask, pollMs);
+    }
+    setTimeout(listen, reconnectMs);
+  };
 }
 
 function setNight(on) {
@@ -63,8 +208,7 @@ function setNight(on) {
   localStorage.setItem("zaqNight", on ? "1" : "0");
 }
 
-document.getElementById("night").addEventListener("click",
-  () => setNight(!document.body.classList.contains("night")));
+$("night").addEventListener("click", () => setNight(!document.body.classList.contains("night")));
 setNight(localStorage.getItem("zaqNight") === "1");
-refresh();
-setInterval(refresh, 2000);
+listen();
+setInterval(() => { $("stale").hidden = Date.now() - lastUpdate < staleAfterMs; }, 1000);

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocket>
+#include <csignal>
+
+#include "E2eRun.h"
+
+namespace zaq::test {
+namespace {
+
+// Debian's Chromium, headless, driven through its DevTools protocol (a JSON message per call over
+// a WebSocket, as Chrome's protocol documentation describes it).
+class Chromium {
+  public:
+    Chromium(const QString& profile, const QString& url) {
+        browser_.start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                    "--remote-debugging-port=0", "--user-data-dir=" + profile,
+                                    "--window-size=1366,768", url});
+        const QString portFile = profile + "/DevToolsActivePort";
+        for (int i = 0; i < 200 && !QFile::exists(portFile); ++i) {
+            QThread::msleep(50);
+        }
+        QFile file(portFile);
+        QThread::msleep(100);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return;
+        }
+        const int port = file.readLine().trimmed().toInt();
+        const QJsonArray targets =
+            QJsonDocument::fromJson(fetch(QString("http://127.0.0.1:%1/json/list").arg(port)))
+                .array();
+        for (const QJsonValue& target : targets) {
+            if (target["type"].toString() == "page") {
+                connectTo(target["webSocketDebuggerUrl"].toString());
+                break;
+            }
+        }
+    }
+    ~Chromium() {
+        socket_.close();
+        browser_.kill();
+        browser_.waitForFinished(5000);
+    }
+
+    bool ready() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+
+    QJsonObject call(const QString& method, const QJsonObject& params = {}) {
+        const int id = ++lastId_;
+        socket_.sendTextMessage(
+            QJsonDocument(QJsonObject{{"id", id}, {"method", method}, {"params", params}})
+                .toJson(QJsonDocument::Compact));
+        QEventLoop wait;
+        QJsonObject result;
+        const auto answered = QObject::connect(
+            &socket_, &QWebSocket::textMessageReceived, &wait, [&](const QString& text) {
+                const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+                if (message["id"].toInt() == id) {
+                    result = message["result"].toObject();
+                    wait.quit();
+                }
+            });
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        wait.exec();
+        QObject::disconnect(answered);
+        return result;
+    }
+    // A JavaScript expression's value in the page.
+    QJsonValue evaluate(const QString& expression) {
+        return call("Runtime.evaluate",
+                    {{"expression", expression}, {"returnByValue", true}})["result"]
+            .toObject()["value"];
+    }
+    QString text(const char* id) {
+        return evaluate(QString("document.getElementById('%1').textContent").arg(id)).toString();
+    }
+    bool visible(const char* id) {
+        return !evaluate(QString("document.getElementById('%1').hidden").arg(id)).toBool();
+    }
+    void screenshot(int width, int height, bool mobile, const QString& path) {
+        call("Emulation.setDeviceMetricsOverride",
+             {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", mobile}});
+        QThread::msleep(300);
+        const QByteArray png = QByteArray::fromBase64(
+            call("Page.captureScreenshot", {{"format", "png"}})["data"].toString().toLatin1());
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(png);
+    }
+
+  private:
+    static QByteArray fetch(const QString& url) {
+        QNetworkAccessManager network;
+        QEventLoop wait;
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
+        QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        wait.exec();
+        reply->deleteLater();
+        return reply->readAll();
+    }
+    void connectTo(const QString& url) {
+        QEventLoop wait;
+        QObject::connect(&socket_, &QWebSocket::connected, &wait, &QEventLoop::quit);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        socket_.open(QUrl(url));
+        wait.exec();
+    }
+
+    QProcess browser_;
+    QWebSocket socket_;
+    int lastId_ = 0;
+};
+
+quint16 webPort(const E2eRun& run) {
+    return run.portSaid("Web: http://127.0.0.1:");
+}
+
+// Each change of the page's last-message line or verdict, with the browser's time of day in ms
+// (the simulator logs its messages in the same clock).
+const char* const kWatchChanges = R"(
+  window.zaqChanges = [];
+  const now = () => { const d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds(); };
+  const seen = () => [document.getElementById('heard').textContent.slice(0, 23),
+                      document.getElementById('verdict').textContent];
+  let last = seen().join('|');
+  new MutationObserver(() => {
+    const [heard, verdict] = seen();
+    if (heard + '|' + verdict !== last) {
+      last = heard + '|' + verdict;
+      window.zaqChanges.push({heard, verdict, at: now()});
+    }
+  }).observe(document.querySelector('main'), {childList: true, subtree: true, characterData: true});
+  true)";
+
+// A live data message the simulator sent, with its rain sensor in tenths of a percent.
+struct StationMessage {
+    qint64 sentMs;
+    int rainX10;
+};
+
+std::vector<StationMessage> liveMessages(const E2eRun& run) {
+    std::vector<StationMessage> messages;
+    for (const auto& line : run.sent()) {
+        if (line.text.size() > 60 && line.stationMs >= 0) {
+            messages.push_back({line.stationMs, line.text.mid(5, 3).toInt()});
+        }
+    }
+    return messages;
+}
+
+// The time from each message the station sent to the page's change it caused, in ms.
+std::vector<qint64> pageLatencies(const std::vector<StationMessage>& sent,
+                                  const QJsonArray& changes) {
+    std::vector<qint64> latencies;
+    QString heardBefore;
+    for (const QJsonValue& change : changes) {
+        const QString heard = change["heard"].toString();
+        if (heard == heardBefore || !heard.startsWith("Ultimo mensaje")) {
+            continue;  // the same message, older by a second
+        }
+        heardBefore = heard;
+        const qint64 at = change["at"].toInteger();
+        const auto cause = std::find_if(sent.rbegin(), sent.rend(),
+                                        [at](const StationMessage& m) { return m.sentMs <= at; });
+        if (cause != sent.rend()) {
+            latencies.push_back(at - cause->sentMs);
+        }
+    }
+    return latencies;
+}
+
+// The page in a real browser: the simulator's temperature and "Apertura permitida" pushed live,
+// the rain's refusal on the page within two seconds of the station's message without a reload,
+// and a plain notice once the program is gone. Screenshots for a phone at night and a laptop.
+TEST(WebPageE2ETest, ChromiumShowsTheObservatoryLiveAndSaysWhenItIsStale) {
+    E2eRun run;
+    run.startSimulator(false,
+                       "at 0s temperature 12.5\nat 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\n"
+                       "at 30s rain 50\n",
+                       {"--interval", "2"});
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    run.startZaq(run.ttyLink(), true, {"--web", "0"});
+    run.runFor(15000, [&] { return webPort(run) != 0; });
+    const quint16 port = webPort(run);
+    ASSERT_NE(port, 0);
+
+    Chromium chromium(run.dir() + "/chromium", QString("http://127.0.0.1:%1/").arg(port));
+    ASSERT_TRUE(chromium.ready());
+    run.runFor(run.elapsed() + 20000,
+               [&] { return chromium.text("verdict") == "Apertura permitida"; });
+    EXPECT_EQ(chromium.text("verdict"), "Apertura permitida");
+    EXPECT_TRUE(chromium.evaluate("document.body.innerText.includes('12,5 ºC')").toBool());
+    EXPECT_EQ(chromium.evaluate("document.querySelectorAll('#charts svg').length").toInt(), 6);
+    chromium.screenshot(1366, 768, false, QString(ZAQ_SCREENSHOTS) + "/web-1366x768.png");
+    ASSERT_TRUE(chromium.evaluate(kWatchChanges).toBool());
+
+    // The rain: the page turns with the station's message, in the same load, pushed.
+    const auto refusedOnPage = [&] { return chromium.text("verdict").startsWith("Apertura NO"); };
+    run.runFor(run.elapsed() + 60000, refusedOnPage);
+    ASSERT_TRUE(refusedOnPage());
+    run.runFor(run.elapsed() + 500);
+    const QJsonArray changes = chromium.evaluate("window.zaqChanges").toArray();
+    ASSERT_FALSE(changes.isEmpty()) << "the page reloaded";
+    const std::vector<StationMessage> sent = liveMessages(run);
+    const auto rain = std::find_if(sent.begin(), sent.end(),
+                                   [](const StationMessage& m) { return m.rainX10 >= 300; });
+    ASSERT_NE(rain, sent.end());
+    const auto refusal = std::find_if(changes.begin(), changes.end(), [](const QJsonValue& c) {
+        return c["verdict"].toString().startsWith("Apertura NO");
+    });
+    ASSERT_NE(refusal, changes.end());
+    const QJsonObject refused = refusal->toObject();
+    EXPECT_LT(refused["at"].toInteger() - rain->sentMs, 2000);
+    EXPECT_TRUE(refused["verdict"].toString().contains("Lluvia"));
+    std::vector<qint64> latencies = pageLatencies(sent, changes);
+    ASSERT_GE(latencies.size(), 5u);
+    std::sort(latencies.begin(), latencies.end());
+    EXPECT_LT(latencies.back(), 1000) << "every message on the page within a second";
+    std::printf("station message -> page: median %lld ms, worst %lld ms of %zu\n",
+                static_cast<long long>(latencies[latencies.size() / 2]),
+                static_cast<long long>(latencies.back()), latencies.size());
+    const QString polls =
+        "performance.getEntriesByType('resource')"
+        ".filter((e) => e.name.includes('/api/v1/current')).length";
+    EXPECT_EQ(chromium.evaluate(polls).toInt(), 0) << "pushed, never asked for";
+
+    chromium.evaluate("document.getElementById('night').click()");
+    chromium.screenshot(390, 844, true, QString(ZAQ_SCREENSHOTS) + "/web-390x844-night.png");
+
+    // The program gone: the page says its data are stale, once no update came for 15 s.
+    ASSERT_GE(run.signalZaq(SIGTERM, 5000), 0);
+    QElapsedTimer gone;
+    gone.start();
+    while (gone.elapsed() < 25000 && !chromium.visible("stale")) {
+        QThread::msleep(250);
+    }
+    EXPECT_TRUE(chromium.visible("stale"));
+    EXPECT_GT(gone.elapsed(), 10000);
+}
+
+}  // namespace
+}  // namespace zaq::test
