@@ -22,7 +22,7 @@ QString addressText(const QHostAddress& address) {
 
 WeatherDisplayFeed::WeatherDisplayFeed(Deps deps)
     : d_(deps),
-      server_(QStringLiteral("Weather Display"), {8, 0, 64 * 1024, 64, {}, {}, 0, {}},
+      server_(QStringLiteral("Weather Display"), {8, 0, 64 * 1024, 64, {}, {}, 0},
               [this](const QString& line) { d_.messages.addMessage(line); }) {
     connect(&server_, &QTcpServer::newConnection, this, &WeatherDisplayFeed::onNewConnection);
 }

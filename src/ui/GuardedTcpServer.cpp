@@ -80,7 +80,6 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
         bool draining = false;
         QByteArray head;  // of the request still unanswered, while its blank line is awaited
         bool headSeen = false;
-        bool released = false;
     };
     auto traffic = std::make_shared<Traffic>();
     if (limits_.idleMs > 0) {
@@ -103,9 +102,6 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
     };
     // Connected before the reader of the protocol, so it sees each arrival first.
     connect(socket, &QTcpSocket::readyRead, socket, [socket, traffic, refuse, this] {
-        if (traffic->released) {
-            return;
-        }
         if (traffic->draining) {
             socket->readAll();
             return;
@@ -122,11 +118,6 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
                 refuse(answer);
                 return;
             }
-            if (traffic->headSeen && limits_.releaseHead && limits_.releaseHead(traffic->head)) {
-                traffic->released = true;
-                release(socket);
-                return;
-            }
         }
         if (traffic->unanswered > limits_.maxBytesUnanswered) {
             refuse(limits_.tooLargeAnswer);
@@ -141,8 +132,8 @@ void GuardedTcpServer::guard(QTcpSocket* socket) {
     });
 }
 
-// No longer counted, timed or read by the guard: the server it goes to takes it over (and drops
-// every connection made to the socket's signals, the guard's among them).
+// The server it goes to also drops every connection made to the socket's signals, the guard's
+// readers among them.
 void GuardedTcpServer::release(QTcpSocket* socket) {
     std::erase(byActivity_, socket);
     delete socket->findChild<QTimer*>(kIdleTimer, Qt::FindDirectChildrenOnly);

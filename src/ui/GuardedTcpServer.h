@@ -29,9 +29,6 @@ class GuardedTcpServer final : public QTcpServer {
         // the answer that refuses it before closing, or nothing to let it through.
         std::function<QByteArray(const QByteArray& head)> refuseHead;
         qsizetype headBytes = 16 * 1024;
-        // Says of a complete request head that it leaves HTTP (a WebSocket upgrade): the socket
-        // is then released to its server, which caps and times out such connections itself.
-        std::function<bool(const QByteArray& head)> releaseHead;
     };
 
     // Set on a connection whose request line says HTTP/1.0: it is closed after its answer.
@@ -42,6 +39,9 @@ class GuardedTcpServer final : public QTcpServer {
                      QObject* parent = nullptr);
 
     int openConnections() const { return static_cast<int>(byActivity_.size()); }
+    // A connection that leaves HTTP (a WebSocket) is no longer counted, timed or read by the
+    // guard: the server it goes to caps it and looks after it.
+    void release(QTcpSocket* socket);
 
   protected:
     void incomingConnection(qintptr descriptor) override;
@@ -52,7 +52,6 @@ class GuardedTcpServer final : public QTcpServer {
     void say(const QString& what);
     void guard(QTcpSocket* socket);
     void touched(QTcpSocket* socket);
-    void release(QTcpSocket* socket);
     void onAcceptError(QAbstractSocket::SocketError error);
 
     QString name_;

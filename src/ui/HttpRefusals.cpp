@@ -34,13 +34,6 @@ QByteArray refusedHttpHead(const QByteArray& head) {
     return {};
 }
 
-bool asksWebSocketUpgrade(const QByteArray& head) {
-    static const QRegularExpression upgrade(
-        QStringLiteral("^upgrade:[ \\t]*websocket[ \\t]*\r$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    return upgrade.match(QString::fromLatin1(head)).hasMatch();
-}
-
 void closeIfAsked(const QHttpServerRequest& request, QTcpSocket* socket) {
     if (request.value("Connection").compare("close", Qt::CaseInsensitive) == 0 ||
         socket->property(GuardedTcpServer::kCloseAfterAnswer).toBool()) {

@@ -24,9 +24,6 @@ QByteArray httpRefusal(const char* status);
 // 400; headers that do not end within kMaxHttpHead, 431. Empty lets the request through.
 QByteArray refusedHttpHead(const QByteArray& head);
 
-// A complete head asking to leave HTTP for a WebSocket ("Upgrade: websocket").
-bool asksWebSocketUpgrade(const QByteArray& head);
-
 // After the answer: "Connection: close" and HTTP/1.0 are honoured, so that a client that reads
 // until the connection closes is not left waiting.
 void closeIfAsked(const QHttpServerRequest& request, QTcpSocket* socket);

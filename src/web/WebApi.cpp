@@ -136,7 +136,7 @@ WebApi::Reply WebApi::get(const QString& path) const {
         return {200, "application/json", QJsonDocument(current()).toJson(QJsonDocument::Compact)};
     }
     if (path == QLatin1String("/api/v1/graphs")) {
-        return {200, "application/json", QJsonDocument(graphs()).toJson(QJsonDocument::Compact)};
+        return {200, "application/json", graphsAnswer()};
     }
     if (path.startsWith(QLatin1String("/pictures/"))) {
         return picture(path.mid(10));
@@ -221,6 +221,16 @@ QJsonObject WebApi::graphs() const {
     return {{QStringLiteral("revision"), d_.charts.revision},
             {QStringLiteral("times"), QJsonArray::fromStringList(d_.charts.pointLabels)},
             {QStringLiteral("charts"), charts}};
+}
+
+// Made once a redraw: every open page asks for it at the same moment, when the minute's redraw
+// reaches it, and twenty of them must not hold up the station's link.
+QByteArray WebApi::graphsAnswer() const {
+    if (graphsAnswerRevision_ != d_.charts.revision || graphsAnswer_.isEmpty()) {
+        graphsAnswer_ = QJsonDocument(graphs()).toJson(QJsonDocument::Compact);
+        graphsAnswerRevision_ = d_.charts.revision;
+    }
+    return graphsAnswer_;
 }
 
 // Those published so far, each with the time it was written, so a browser fetches it again

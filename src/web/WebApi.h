@@ -48,8 +48,11 @@ class WebApi {
     QJsonObject readings() const;
     QJsonArray pictures() const;
     Reply picture(const QString& name) const;
+    QByteArray graphsAnswer() const;
 
     Deps d_;
+    mutable QByteArray graphsAnswer_;
+    mutable int graphsAnswerRevision_ = 0;
 };
 
 }  // namespace zaq

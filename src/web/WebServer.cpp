@@ -45,17 +45,15 @@ WebServer::WebServer(const WebApi::Deps& deps, MessagesList& messages)
 }
 
 bool WebServer::start(const QHostAddress& address, quint16 port) {
-    GuardedTcpServer::Limits limits = httpGuardLimits();
-    limits.releaseHead = asksWebSocketUpgrade;
-    auto* tcp = listenGuardedHttp(
-        QStringLiteral("Web"), limits, address, port,
+    guard_ = listenGuardedHttp(
+        QStringLiteral("Web"), httpGuardLimits(), address, port,
         [this](const QString& line) { messages_.addMessage(line); }, this);
-    if (tcp == nullptr) {
+    if (guard_ == nullptr) {
         return false;
     }
-    bind(tcp);
+    bind(guard_);
     messages_.addMessage(QStringLiteral("Web: http://") +
-                         listenAddressText(address, tcp->serverPort()) + u'/');
+                         listenAddressText(address, guard_->serverPort()) + u'/');
     return true;
 }
 
@@ -63,7 +61,11 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     // Handled without an answer, the server then turns the connection into a WebSocket; not
     // handled, any other WebSocket is answered 404 and closed.
     if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
-        return pageAskingForEvents(request);
+        if (!pageAskingForEvents(request)) {
+            return false;
+        }
+        guard_->release(socket);
+        return true;
     }
     QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Get) {
@@ -105,9 +107,10 @@ void WebServer::takePages() {
             std::erase(pages_, socket);
             socket->deleteLater();
         });
-        socket->sendTextMessage(QString::fromUtf8(
-            lastPushed_.isEmpty() ? QJsonDocument(api_.current()).toJson(QJsonDocument::Compact)
-                                  : lastPushed_));
+        if (lastPushed_.isEmpty()) {
+            lastPushed_ = QJsonDocument(api_.current()).toJson(QJsonDocument::Compact);
+        }
+        socket->sendTextMessage(QString::fromUtf8(lastPushed_));
         pages_.push_back(socket);
     }
     if (!pages_.empty()) {

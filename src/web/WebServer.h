@@ -10,6 +10,7 @@
 
 namespace zaq {
 
+class GuardedTcpServer;
 class MessagesList;
 
 // The observatory's web page and its JSON, over HTTP/1.1 in the program's event loop, and
@@ -37,7 +38,8 @@ class WebServer final : public QAbstractHttpServer {
 
     WebApi api_;
     MessagesList& messages_;
-    std::vector<QWebSocket*> pages_;  // children of this server
+    GuardedTcpServer* guard_ = nullptr;  // the listening port, a child of this server
+    std::vector<QWebSocket*> pages_;     // children of this server
     QByteArray lastPushed_;
     QTimer push_;
 };

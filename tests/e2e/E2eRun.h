@@ -54,6 +54,7 @@ class E2eRun {
     qint64 signalZaq(int signal, int withinMs);
     // zaq's exit code once it has ended within `withinMs` of running both, or -1.
     int zaqExitCode(int withinMs);
+    qint64 zaqProcessId() const { return zaq_.processId(); }
     QString ttyLink() const { return dir_.path() + "/ttyZAQ"; }
 
     // Runs both until `ms` have passed since zaq started, or `until` returns true.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
+
 #include <csignal>
 
 #include "E2eRun.h"
@@ -248,6 +250,68 @@ TEST(WebPageE2ETest, ChromiumShowsTheObservatoryLiveAndSaysWhenItIsStale) {
     }
     EXPECT_TRUE(chromium.visible("stale"));
     EXPECT_GT(gone.elapsed(), 10000);
+}
+
+// The figures of the page (scripts/web-figures.sh runs this): its bytes with everything it loads,
+// station message to DOM change over 50 messages at the station's pace, and the program's CPU
+// and worst pump lateness with 20 pages open.
+TEST(WebPageE2ETest, DISABLED_FiguresWithTwentyPagesAtTheStationsPace) {
+    E2eRun run;
+    run.startSimulator(false, "at 0s rain 0\n", {"--interval", "5"});
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    run.startZaq(run.ttyLink(), true, {"--web", "0"});
+    run.runFor(15000, [&] { return run.portSaid("Web: http://127.0.0.1:") != 0; });
+    const QString page =
+        QString("http://127.0.0.1:%1/").arg(run.portSaid("Web: http://127.0.0.1:"));
+    Chromium chromium(run.dir() + "/chromium", page);
+    ASSERT_TRUE(chromium.ready());
+    for (int i = 1; i < 20; ++i) {
+        ASSERT_FALSE(chromium.call("Target.createTarget", {{"url", page}}).isEmpty());
+    }
+    run.runFor(run.elapsed() + 15000, [&] { return chromium.text("heard").startsWith("Ultimo"); });
+    ASSERT_TRUE(chromium.evaluate(kWatchChanges).toBool());
+
+    const auto cpuTicks = [&] {
+        QFile stat(QString("/proc/%1/stat").arg(run.zaqProcessId()));
+        stat.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = stat.readAll().split(')').last().split(' ');
+        return fields.value(12).toLongLong() + fields.value(13).toLongLong();  // utime + stime
+    };
+    const qint64 ticksBefore = cpuTicks();
+    const qint64 from = run.elapsed();
+    const std::size_t linesBefore = run.output().size();
+    run.runFor(from + 50 * 5000 + 2000);
+    const double seconds = (run.elapsed() - from) / 1000.0;
+    const double cpu = (cpuTicks() - ticksBefore) / double(sysconf(_SC_CLK_TCK));
+
+    std::vector<qint64> latencies =
+        pageLatencies(liveMessages(run), chromium.evaluate("window.zaqChanges").toArray());
+    std::sort(latencies.begin(), latencies.end());
+    ASSERT_GE(latencies.size(), 45u);
+    int worstPumpMs = -1;
+    for (std::size_t i = linesBefore; i < run.output().size(); ++i) {
+        const QString& line = run.output()[i].text;
+        const qsizetype at = line.indexOf("Retraso max. ");
+        if (at >= 0) {
+            worstPumpMs = std::max(worstPumpMs, line.mid(at + 13).section(' ', 0, 0).toInt());
+        }
+    }
+    const double pageBytes = chromium
+                                 .evaluate(
+                                     "performance.getEntriesByType('navigation').concat("
+                                     "performance.getEntriesByType('resource'))"
+                                     ".reduce((sum, e) => sum + e.encodedBodySize, 0)")
+                                 .toDouble();
+    std::printf("page with everything it loads: %.0f bytes\n", pageBytes);
+    std::printf(
+        "station message -> page (%zu messages, every 5 s): median %lld ms, worst %lld ms\n",
+        latencies.size(), static_cast<long long>(latencies[latencies.size() / 2]),
+        static_cast<long long>(latencies.back()));
+    std::printf(
+        "zaq with 20 pages open: CPU %.2f s over %.0f s (%.2f %% of one core); "
+        "worst pump lateness %d ms\n",
+        cpu, seconds, 100.0 * cpu / seconds, worstPumpMs);
+    EXPECT_LT(worstPumpMs, 50);
 }
 
 }  // namespace
