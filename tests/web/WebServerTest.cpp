@@ -40,16 +40,25 @@ void runLoop(int ms) {
     loop.exec();
 }
 
+// The page's server on a free loopback port.
+class WebServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
+        port = server.serverPorts().front();
+    }
+
+    TestContext t;
+    WebServer server{{t.app.weather, t.app.mainForm, t.app.stationExtremes, t.app.chartModel,
+                      t.app.banner, t.app.config},
+                     t.app.messages};
+    quint16 port = 0;
+};
+
 // Pages of the program's own origin get the observatory at once and each change after; a page of
 // another site gets nothing, one past the cap is closed, and one that sends a frame larger than
 // a page ever sends is closed. The others stay live.
-TEST(WebServerTest, EventsReachThePagesOfItsOwnOriginUpToTheCap) {
-    TestContext t;
-    WebServer server({t.app.weather, t.app.mainForm, t.app.stationExtremes, t.app.chartModel,
-                      t.app.banner, t.app.config},
-                     t.app.messages);
-    ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
-    const quint16 port = server.serverPorts().front();
+TEST_F(WebServerTest, EventsReachThePagesOfItsOwnOriginUpToTheCap) {
     const QByteArray own = QByteArray("http://127.0.0.1:") + QByteArray::number(port);
 
     std::vector<std::unique_ptr<Page>> pages;
@@ -76,14 +85,8 @@ TEST(WebServerTest, EventsReachThePagesOfItsOwnOriginUpToTheCap) {
 }
 
 // What a peer sends that is no request of a page's: answered and closed, and the page still served.
-TEST(WebServerTest, MalformedAndOversizedRequestsAreRefused) {
-    TestContext t;
-    WebServer server({t.app.weather, t.app.mainForm, t.app.stationExtremes, t.app.chartModel,
-                      t.app.banner, t.app.config},
-                     t.app.messages);
-    ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
-    const quint16 port = server.serverPorts().front();
-    const auto answer = [port](const QByteArray& request) {
+TEST_F(WebServerTest, MalformedAndOversizedRequestsAreRefused) {
+    const auto answer = [this](const QByteArray& request) {
         QTcpSocket peer;
         peer.connectToHost(QHostAddress::LocalHost, port);
         peer.write(request);
