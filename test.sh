@@ -23,10 +23,10 @@ ctest --test-dir build --output-on-failure -j "$waiting_jobs"
 # and datalogger runs check here.
 timing_runs='BatteryE2ETest|RoofE2ETest|QuitSignalsE2ETest|WeatherDisplayE2ETest|StationSettingsE2ETest'
 timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTest|HeadlessE2ETest\.(MasterOver|ListenOnly)'
-# The browser shows numbers in its own script's format, whatever the program's locale.
-timing_runs+='|WebPageE2ETest'
-# Orders at the real station's pace take two minutes a transport: once, in the normal pass.
-paced_runs='OrdersE2ETest'
+# Orders at the real station's pace take two minutes a transport: once, in the normal pass. So
+# does the page in Chromium: its numbers are the browser script's, whatever the program's locale,
+# and the web server under the sanitizers is driven by its own test's WebSocket clients.
+paced_runs='OrdersE2ETest|WebPageE2ETest'
 LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$waiting_jobs" \
   -E "$timing_runs|$paced_runs"
 

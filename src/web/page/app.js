@@ -37,7 +37,8 @@ function show(now) {
   $("stale").hidden = true;
   $("verdict").className = "verdict " + (now.permitted ? "permitted" : "refused");
   $("verdict").textContent = now.verdict;
-  $("roof").textContent = roofs[now.roof] || now.roof;
+  // Before the station's first message nothing has said where the roof stands.
+  $("roof").textContent = now.lastMessage ? roofs[now.roof] || now.roof : "sin datos";
   $("pending").textContent = now.pendingOrder ? "(Orden pendiente: " + now.pendingOrder + ")" : "";
   $("heard").textContent = now.lastMessageText;
   showReadings(now.readings || {});
