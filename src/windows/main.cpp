@@ -14,6 +14,7 @@
 #include "alpaca/AlpacaServer.h"
 #include "automation/ServerRegistration.h"
 #include "automation/WeatherObject.h"
+#include "base/ProgramVersion.h"
 #include "cameras/NetworkHttpClient.h"
 #include "core/AlsaSoundPlayer.h"
 #include "core/AppContext.h"
@@ -138,6 +139,12 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     return code;
 }
 
+// The name and version the HTTP and WebSocket answers carry ("Server: ZAQ/1.0.0.0").
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
+    QCoreApplication::setApplicationVersion(zaq::programVersionText());
+}
+
 // The text to a stream as UTF-8.
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
@@ -234,13 +241,13 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             zaq::filterPlatformChatter();
             QApplication application(argc, argv);
-            QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
+            nameApplication();
             zaq::HeadlessPrompter prompter;
             return run(args, *programDirectory, registrationFailure, prompter, &prompter,
                        startedWithoutDisplay);
         }
         QApplication application(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
+        nameApplication();
         zaq::applyWindowedApplicationRules();
         zaq::PrompterView prompter;
         try {

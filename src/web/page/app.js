@@ -53,6 +53,7 @@ function show(now) {
 }
 
 function showReadings(readings) {
+  $("readings").hidden = !Object.keys(readings).length;
   const body = document.querySelector("#readings tbody");
   body.replaceChildren();
   for (const key of Object.keys(names).filter((k) => k in readings)) {
@@ -76,6 +77,7 @@ function showPictures(pictures) {
     return;
   }
   picturesShown = urls;
+  $("pictures-title").hidden = !pictures.length;
   $("pictures").replaceChildren(...pictures.map((p) => {
     const figure = document.createElement("figure");
     const img = document.createElement("img");
