@@ -114,6 +114,7 @@ std::optional<double> SunCalculator::expectedClearSkyRadiation(const QDateTime& 
 
 void SunCalculator::showSunAltitude() {
     const auto h = computeSunPosition(p_.clock.now());
+    lastAltitude_ = h;
     if (h) {
         p_.main.LAlturaSol.text = formatGeneral(*h).left(3) + QStringLiteral("º");
     }

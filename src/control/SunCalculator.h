@@ -41,6 +41,9 @@ class SunCalculator {
 
     // The 4-second tick's "LAlturaSol": three characters of the altitude and "º".
     void showSunAltitude();
+    // The altitude that tick computed last, in degrees; empty before it or while the site is not
+    // a number.
+    std::optional<double> lastAltitude() const { return lastAltitude_; }
 
   private:
     std::optional<Site> readSite();
@@ -48,6 +51,7 @@ class SunCalculator {
 
     Deps p_;
     QString lastReported_;
+    std::optional<double> lastAltitude_;
 };
 
 }  // namespace zaq

@@ -13,6 +13,7 @@
 #include "base/CurrentReadings.h"
 #include "base/MainForm.h"
 #include "control/SafetyEvaluation.h"
+#include "control/SunCalculator.h"
 #include "graphs/ChartModel.h"
 #include "records/Banner.h"
 #include "station/StationExtremes.h"
@@ -175,7 +176,8 @@ QJsonObject WebApi::current() const {
          heard ? QJsonValue(std::floor(weather.secondsSinceReadings())) : QJsonValue()},
         {QStringLiteral("lastMessageText"), VerdictLine::lastMessageText(weather)},
         {QStringLiteral("readings"), heard ? QJsonValue(readings()) : QJsonValue()},
-        {QStringLiteral("sunAltitude"), textOrNull(d_.main.LAlturaSol.text)},
+        {QStringLiteral("sunAltitude"),
+         d_.sun.lastAltitude() ? QJsonValue(tenths(*d_.sun.lastAltitude())) : QJsonValue()},
         {QStringLiteral("sky"), textOrNull(d_.banner.skyWord())},
         {QStringLiteral("outputs"), outputs(d_.main)},
         {QStringLiteral("pictures"), pictures()},

@@ -8,6 +8,7 @@
 namespace zaq {
 
 class Banner;
+class SunCalculator;
 class WeatherService;
 struct ChartModel;
 struct Configuration;
@@ -21,7 +22,8 @@ class WebApi {
   public:
     struct Deps {
         WeatherService& weather;
-        const MainForm& main;  // the sun's altitude and the outputs, as the main window shows them
+        const MainForm& main;  // the outputs, as the main window shows them
+        const SunCalculator& sun;
         const StationExtremes& extremes;
         const ChartModel& charts;
         const Banner& banner;         // the sky word

@@ -100,8 +100,8 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     std::unique_ptr<zaq::WebServer> web;
     if (args.webPort) {
         web = std::make_unique<zaq::WebServer>(
-            zaq::WebApi::Deps{app.weather, app.mainForm, app.stationExtremes, app.chartModel,
-                              app.banner, app.config},
+            zaq::WebApi::Deps{app.weather, app.mainForm, app.sun, app.stationExtremes,
+                              app.chartModel, app.banner, app.config},
             app.messages);
         web->start(args.webBind, *args.webPort);
     }

@@ -15,7 +15,8 @@ namespace zaq::test {
 namespace {
 
 WebApi::Deps depsOf(AppContext& app) {
-    return {app.weather, app.mainForm, app.stationExtremes, app.chartModel, app.banner, app.config};
+    return {app.weather,    app.mainForm, app.sun,   app.stationExtremes,
+            app.chartModel, app.banner,   app.config};
 }
 
 QJsonObject currentOf(const WebApi& api) {
@@ -52,6 +53,10 @@ TEST(WebApiTest, CurrentCarriesTheVerdictTheReasonsAndTheReadings) {
     EXPECT_FALSE(readings.contains("skyTemperature")) << "none sent yet";
     EXPECT_EQ(now["lastMessageAge"].toDouble(), 0);
 
+    EXPECT_TRUE(now["sunAltitude"].isNull()) << "before the 4-second tick";
+    t.app.sun.showSunAltitude();
+    EXPECT_EQ(currentOf(api)["sunAltitude"].toDouble(),
+              std::round(*t.app.sun.lastAltitude() * 10) / 10);
     t.app.verdictLine.refresh();
     EXPECT_EQ(now["verdict"].toString(), t.app.mainForm.LVeredicto.text) << "one sentence";
 

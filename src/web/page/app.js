@@ -42,7 +42,7 @@ function show(now) {
   $("pending").textContent = now.pendingOrder ? "(Orden pendiente: " + now.pendingOrder + ")" : "";
   $("heard").textContent = now.lastMessageText;
   showReadings(now.readings || {});
-  $("sun").textContent = now.sunAltitude || "--";
+  $("sun").textContent = now.sunAltitude === null ? "--" : number(now.sunAltitude, 1) + " º";
   $("sky").textContent = now.sky || "--";
   $("outputs").textContent = now.outputs.length ? now.outputs.join(", ") : "--";
   showPictures(now.pictures);
