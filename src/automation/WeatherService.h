@@ -110,7 +110,6 @@ class WeatherService {
     Deps d_;
     bool automationConnected_ = false;
     enum class Order { None, Open, Close };
-
     Order order_ = Order::None;  // the order a network surface sent, until the roof answers it
 };
 

@@ -2,8 +2,9 @@
 
 namespace zaq {
 
-// Keeps the offscreen platform's notes on what it cannot do ("This plugin does not support
-// propagateSizeHints()") off the program's output; every other Qt message goes through as before.
+// Keeps Qt's notes that say nothing to the observatory off the headless program's output: the
+// offscreen platform's on what it cannot do ("This plugin does not support propagateSizeHints()")
+// and the HTTP server's on each WebSocket the web page refused. Every other message goes through.
 void filterPlatformChatter();
 
 }  // namespace zaq

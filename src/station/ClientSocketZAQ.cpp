@@ -1,9 +1,8 @@
 #include "station/ClientSocketZAQ.h"
 
-#include "ui/SocketErrorText.h"
-
 #include "base/MessagesList.h"
 #include "base/StationFlags.h"
+#include "ui/SocketErrorText.h"
 
 namespace zaq {
 namespace {
