@@ -124,8 +124,15 @@ class Chromium {
     int lastId_ = 0;
 };
 
-quint16 webPort(const E2eRun& run) {
-    return run.portSaid("Web: http://127.0.0.1:");
+// zaq with its page on a free port and the simulated station; the page's address, or empty.
+QString startWithPage(E2eRun& run, const QString& scenario, const char* interval) {
+    run.startSimulator(false, scenario, {"--interval", interval});
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    run.startZaq(run.ttyLink(), true, {"--web", "0"});
+    const QString said = "Web: http://127.0.0.1:";
+    run.runFor(15000, [&] { return run.portSaid(said) != 0; });
+    const quint16 port = run.portSaid(said);
+    return port == 0 ? QString() : QString("http://127.0.0.1:%1/").arg(port);
 }
 
 // Each change of the page's last-message line or verdict, with the browser's time of day in ms
@@ -188,17 +195,12 @@ std::vector<qint64> pageLatencies(const std::vector<StationMessage>& sent,
 // and a plain notice once the program is gone. Screenshots for a phone at night and a laptop.
 TEST(WebPageE2ETest, ChromiumShowsTheObservatoryLiveAndSaysWhenItIsStale) {
     E2eRun run;
-    run.startSimulator(false,
-                       "at 0s temperature 12.5\nat 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\n"
-                       "at 30s rain 50\n",
-                       {"--interval", "2"});
-    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
-    run.startZaq(run.ttyLink(), true, {"--web", "0"});
-    run.runFor(15000, [&] { return webPort(run) != 0; });
-    const quint16 port = webPort(run);
-    ASSERT_NE(port, 0);
-
-    Chromium chromium(run.dir() + "/chromium", QString("http://127.0.0.1:%1/").arg(port));
+    const QString page = startWithPage(
+        run,
+        "at 0s temperature 12.5\nat 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\nat 30s rain 50\n",
+        "2");
+    ASSERT_FALSE(page.isEmpty());
+    Chromium chromium(run.dir() + "/chromium", page);
     ASSERT_TRUE(chromium.ready());
     run.runFor(run.elapsed() + 20000,
                [&] { return chromium.text("verdict") == "Apertura permitida"; });
@@ -257,12 +259,8 @@ TEST(WebPageE2ETest, ChromiumShowsTheObservatoryLiveAndSaysWhenItIsStale) {
 // and worst pump lateness with 20 pages open.
 TEST(WebPageE2ETest, DISABLED_FiguresWithTwentyPagesAtTheStationsPace) {
     E2eRun run;
-    run.startSimulator(false, "at 0s rain 0\n", {"--interval", "5"});
-    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
-    run.startZaq(run.ttyLink(), true, {"--web", "0"});
-    run.runFor(15000, [&] { return run.portSaid("Web: http://127.0.0.1:") != 0; });
-    const QString page =
-        QString("http://127.0.0.1:%1/").arg(run.portSaid("Web: http://127.0.0.1:"));
+    const QString page = startWithPage(run, "at 0s rain 0\n", "5");
+    ASSERT_FALSE(page.isEmpty());
     Chromium chromium(run.dir() + "/chromium", page);
     ASSERT_TRUE(chromium.ready());
     for (int i = 1; i < 20; ++i) {

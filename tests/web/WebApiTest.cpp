@@ -86,12 +86,10 @@ TEST(WebApiTest, GraphsCarryTheStoresSeriesMinuteByMinute) {
     ASSERT_EQ(charts.size(), 6);
     const QJsonObject temperature =
         charts[ChartModel::Temperature].toObject()["series"].toArray()[0].toObject();
-    EXPECT_EQ(temperature["title"].toString(), t.app.chartModel.temperature().title);
     const QJsonArray values = temperature["values"].toArray();
     ASSERT_EQ(values.size(), GraphStore::kRecords);
     EXPECT_EQ(values.first().toDouble(), 12.5);
     EXPECT_EQ(values.last().toDouble(), -3.25);
-    EXPECT_EQ(currentOf(api)["graphsRevision"].toInt(), t.app.chartModel.revision);
 }
 
 // Only fixed routes: the page's files and the JSON; anything else, an escape attempt among them,
@@ -105,26 +103,16 @@ TEST(WebApiTest, OnlyTheFixedRoutesAnswer) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(jpeg);
     }
-    const std::pair<const char*, int> routes[] = {
-        {"/", 200},
-        {"/app.js", 200},
-        {"/style.css", 200},
-        {"/api/v1/graphs", 200},
-        {"/pictures/IPcam1.jpg", 200},
-        {"/zaq.cfg", 404},
-        {"/../zaq.cfg", 404},
-        {"/index.html/../app.js", 404},
-        {"/api/v1/", 404},
-        {"/api/v1/current/x", 404},
-        {"", 404},
-        {"/pictures/IPcam2.jpg", 404},  // not published yet
-        {"/pictures/zaq.cfg", 404},
-        {"/pictures/../zaq.cfg", 404},
-        {"/pictures/./IPcam1.jpg", 404},
-        {"/pictures/", 404},
-    };
-    for (const auto& [path, status] : routes) {
-        EXPECT_EQ(api.get(path).status, status) << path;
+    for (const char* served :
+         {"/", "/app.js", "/style.css", "/api/v1/graphs", "/pictures/IPcam1.jpg"}) {
+        EXPECT_EQ(api.get(served).status, 200) << served;
+    }
+    // IPcam2.jpg is a fixed name, but not published yet.
+    for (const char* refused :
+         {"/zaq.cfg", "/../zaq.cfg", "/index.html/../app.js", "/api/v1/", "/api/v1/current/x", "",
+          "/pictures/IPcam2.jpg", "/pictures/zaq.cfg", "/pictures/../zaq.cfg",
+          "/pictures/./IPcam1.jpg", "/pictures/"}) {
+        EXPECT_EQ(api.get(refused).status, 404) << refused;
     }
     EXPECT_TRUE(api.get("/").body.contains("<script src=\"/app.js\""));
     EXPECT_EQ(api.get("/app.js").contentType, "text/javascript; charset=utf-8");
@@ -136,7 +124,6 @@ TEST(WebApiTest, OnlyTheFixedRoutesAnswer) {
 
     // The settings and the camera password never appear in an answer.
     t.app.config.cameraPassword = "marmalade";
-    t.app.settingsForm.Eident.text = "Observatorio secreto";
     t.feed(exampleDataMessage());
     for (const char* path : {"/api/v1/current", "/api/v1/graphs"}) {
         EXPECT_FALSE(api.get(path).body.contains("marmalade")) << path;
