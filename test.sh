@@ -10,8 +10,9 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-# The benchmarks are figures, not tests: scripts/bench.sh builds them.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAQ_BENCH=OFF >/dev/null
+# The benchmarks are figures, not tests (scripts/bench.sh runs them): built here, not run, so that
+# they cannot rot unnoticed.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAQ_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 # The long end-to-end runs mostly wait on the simulated station's pace: one more at a time than
 # there are cores keeps both cores busy while they wait.
@@ -26,7 +27,7 @@ timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTes
 # Orders at the real station's pace take two minutes a transport: once, in the normal pass. So
 # does the page in Chromium: its numbers are the browser script's, whatever the program's locale,
 # and the web server under the sanitizers is driven by its own test's WebSocket clients.
-paced_runs='OrdersE2ETest|WebPageE2ETest'
+paced_runs='OrdersE2ETest|PresenceE2ETest|WebPageE2ETest'
 LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$waiting_jobs" \
   -E "$timing_runs|$paced_runs"
 

@@ -107,7 +107,7 @@ void BM_AlpacaIsSafe(benchmark::State& state) {
     constexpr int kClients = 8;
     constexpr int kSeconds = 5;
     zaq::bench::BenchProgram program;
-    zaq::AlpacaServer server(program.app.weather, program.app.messages);
+    zaq::AlpacaServer server(program.app.weather, program.app.messages, program.dir.path() + u'/');
     server.start(QHostAddress::LocalHost, 0);
     const quint16 port = server.serverPorts().value(0);
 
