@@ -53,6 +53,17 @@ bool CommandQueue::holds(const QByteArray& text) const {
     return false;
 }
 
+bool CommandQueue::takeOut(const QByteArray& text) {
+    for (int n = count_; n >= 1; --n) {
+        if (slotText(n) == text) {
+            std::move(slot_.begin() + n + 1, slot_.begin() + count_ + 1, slot_.begin() + n);
+            --count_;
+            return true;
+        }
+    }
+    return false;
+}
+
 QByteArray CommandQueue::top() const {
     return count_ == 0 ? QByteArray() : slotText(count_);
 }

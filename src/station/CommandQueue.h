@@ -28,6 +28,9 @@ class CommandQueue {
 
     int count() const { return count_; }
     bool holds(const QByteArray& text) const;
+    // Takes the newest slot holding the text out of the stack, the others keeping their order;
+    // false when none holds it.
+    bool takeOut(const QByteArray& text);
     QByteArray top() const;
     void pop();
     // Drops the commands above slot `keep`, then all of them; every order thrown away is named

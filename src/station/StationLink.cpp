@@ -1,5 +1,7 @@
 #include "station/StationLink.h"
 
+#include <algorithm>
+
 #include "base/ActivityLog.h"
 #include "base/Clock.h"
 #include "base/Configuration.h"
@@ -23,6 +25,10 @@ constexpr int kSerialBytesPerTick = 1000;
 constexpr int kBlinkTicks = 2;
 constexpr int kInternetCheckMinute = 56;
 constexpr int kPingReportsForWatchdog = 3;
+// The station speaks about every 5 s: presence taken out of turn one message before it is due
+// still reaches the station in time.
+constexpr qint64 kStationPaceMs = 5000;
+const QByteArray kPresence = "( )";
 }  // namespace
 
 bool StationLink::isMaster() const {
@@ -30,6 +36,9 @@ bool StationLink::isMaster() const {
 }
 
 void StationLink::pumpTick() {
+    if (!lastPresenceMs_) {
+        lastPresenceMs_ = p_.clock.tickMs();
+    }
     showAutomationIndicator();
     blinkRx();
     readSerialInput();
@@ -100,8 +109,11 @@ void StationLink::pumpMaster() {
     ++silenceTicks_;
     if (p_.flags.stationSpoke) {
         p_.flags.stationSpoke = false;
-        sendNow(p_.queue.top());
-        p_.queue.pop();
+        lastSent_ = takeNextCommand();
+        sendNow(lastSent_);
+        if (lastSent_ == kPresence) {
+            lastPresenceMs_ = p_.clock.tickMs();
+        }
         silenceTicks_ = 0;
         p_.flags.noResponseAlarm = false;
         return;
@@ -121,12 +133,37 @@ void StationLink::pumpMaster() {
     }
 }
 
+// The newest order first; but presence, which waits behind orders, goes out of turn before the
+// station would close the roof for lack of it, and never twice in a row, so orders still leave
+// with every other message.
+QByteArray StationLink::takeNextCommand() {
+    if (presenceDue() && p_.queue.takeOut(kPresence)) {
+        return kPresence;
+    }
+    const QByteArray top = p_.queue.top();
+    p_.queue.pop();
+    return top;
+}
+
+bool StationLink::presenceDue() const {
+    if (lastSent_ == kPresence) {
+        return false;
+    }
+    const int pcWait = p_.config.limits.pcWaitSeconds;
+    const int everySeconds = pcWait > 0 ? std::min(kPresenceAtLeastEverySeconds, pcWait / 2)
+                                        : kPresenceAtLeastEverySeconds;
+    const qint64 dueMs = everySeconds * 1000LL - kStationPaceMs;
+    return p_.clock.tickMs() - lastPresenceMs_.value_or(p_.clock.tickMs()) >= dueMs;
+}
+
 void StationLink::reportNoResponse() {
     const QString line = timeText(p_.clock.now()) + QStringLiteral("  ZAQ no responde");
     p_.messages.addMessage(line);
     p_.messages.showMessagesWindow();
     p_.log.appendActivityLog(line);
     p_.safety.markUnsafe(VerdictReason::Kind::StationSilent);
+    // The roof button's font is the permission: no opening on data no longer coming.
+    p_.main.BBAbrirObs.fontColour = colours::red;
     p_.hooks.writeCurrentDataFile();
 }
 
@@ -161,7 +198,7 @@ void StationLink::presenceTick() {
     if (extremes) {
         presenceCount_ = 0;
     }
-    queuePresence(extremes ? QByteArray("(@01373)") : QByteArray("( )"));
+    queuePresence(extremes ? QByteArray("(@01373)") : kPresence);
 }
 
 // The station speaks about every 5 s and takes one command each time, while presence comes every

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 
 namespace zaq {
 
@@ -44,6 +45,9 @@ class StationLink {
     static constexpr int kSilenceTicks = 100;  // ten seconds of 100 ms ticks
     static constexpr int kMaxPending = 50;
     static constexpr int kPresencePerExtremes = 20;
+    // Presence reaches the station at least this often, or every half of its PC-wait limit when
+    // that is shorter, whatever the queue holds.
+    static constexpr int kPresenceAtLeastEverySeconds = 30;
 
     explicit StationLink(const Deps& deps) : p_(deps) {}
 
@@ -64,6 +68,8 @@ class StationLink {
     void readSerialInput();
     void watchListenOnly();
     void pumpMaster();
+    QByteArray takeNextCommand();
+    bool presenceDue() const;
     void reportNoResponse();
     bool presenceAllowed();
     void queuePresence(const QByteArray& text);
@@ -75,6 +81,8 @@ class StationLink {
     int presenceCount_ = 0;
     int lastCheckHour_ = -1;
     bool internetOk_ = true;
+    std::optional<qint64> lastPresenceMs_;  // the clock's tick when presence last left
+    QByteArray lastSent_;
 };
 
 }  // namespace zaq

@@ -23,7 +23,8 @@ class InProcessRun : public ::testing::Test {
     // Starts both; `prepare` sets what the test needs before the timers start. The station
     // speaks every `intervalSeconds` (the real one every 5).
     void start(const QByteArray& scenario, const std::function<void(AppContext&)>& prepare,
-               bool overTcp = false, int intervalSeconds = 1) {
+               bool overTcp = false, int intervalSeconds = 1,
+               const QStringList& simulatorOptions = {}) {
         QFile file(dir.path() + "/scenario.txt");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(scenario);
@@ -32,9 +33,9 @@ class InProcessRun : public ::testing::Test {
                          [this] { simLog += sim.readAllStandardError(); });
         const QStringList line = overTcp ? QStringList{"--tcp", "0", "--bind", "127.0.0.1"}
                                          : QStringList{"--pty", link()};
-        sim.start(ZAQ_STATION_SIM,
-                  line + QStringList{"--interval", QString::number(intervalSeconds), "--scenario",
-                                     file.fileName()});
+        sim.start(ZAQ_STATION_SIM, line + simulatorOptions +
+                                       QStringList{"--interval", QString::number(intervalSeconds),
+                                                   "--scenario", file.fileName()});
         ASSERT_TRUE(sim.waitForStarted());
         const int port = overTcp ? listeningPort() : 0;
         ASSERT_TRUE(overTcp ? port > 0 : waitForPtyLink(link()));

@@ -118,6 +118,57 @@ TEST_P(OrdersE2ETest, EveryOrderReachesTheStationWithinFifteenSeconds) {
     EXPECT_EQ(t->lines().filter("Orden no enviada").size(), 0);
 }
 
+// The station, as the real one, counts only "( )" as the PC's presence and closes an open roof
+// after its PC-wait limit without it. An order it does not answer arrives with every message for
+// two minutes: presence still reaches it in time, and the roof stays open.
+class PresenceE2ETest : public InProcessRun {};
+
+TEST_F(PresenceE2ETest, PresenceOvertakesOrdersTheStationLeavesUnanswered) {
+    constexpr int kPcWaitSeconds = 40;
+    start("",
+          [](AppContext& app) {
+              app.config.limits.pcWaitSeconds = kPcWaitSeconds;
+              app.config.limits.rainPercent = app.config.limits.cloudPercent = 100;
+          },
+          false, 5, {"--pc-wait", QString::number(kPcWaitSeconds)});
+    // The program's clock keeps the real time's pace.
+    QTimer tick;
+    QElapsedTimer real;
+    real.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] { t->clock.advanceMs(real.restart()); });
+    tick.start(20);
+    ASSERT_TRUE(waitUntil([&] { return t->app.readings.readingsValid; }, 20000));
+    t->app.queue.enqueueCommand("(X001)");
+    ASSERT_TRUE(waitUntil([&] { return t->app.readings.roofLetter == 'A'; }, 30000));
+    QTimer orders;
+    int queued = 0;
+    QObject::connect(&orders, &QTimer::timeout, [&] {
+        t->app.queue.enqueueCommand("(k" + QByteArray::number(++queued) + ")");
+    });
+    orders.start(5000);
+    waitUntil([&] { return queued >= 25; }, clock.elapsed() + 130000);
+    orders.stop();
+    waitUntil([] { return false; }, clock.elapsed() + 5000);
+
+    std::vector<QTime> presences;
+    for (const QByteArray& line : simLog.split('\n')) {
+        if (line.contains("<- ( )")) {
+            presences.push_back(
+                QTime::fromString(QString::fromLatin1(line.left(12)), "HH:mm:ss.zzz"));
+        }
+    }
+    ASSERT_GE(presences.size(), 2u);
+    int longest = 0;
+    for (std::size_t n = 1; n < presences.size(); ++n) {
+        longest = std::max(longest, presences[n - 1].msecsTo(presences[n]));
+    }
+    std::printf("longest time between two presences: %d ms\n", longest);
+    EXPECT_LE(longest, 31000);
+    EXPECT_GE(received("(k"), 15) << "the orders still leave";
+    EXPECT_FALSE(simLog.contains("no presence for")) << simLog.data();
+    EXPECT_EQ(t->app.readings.roofLetter, 'A');
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, OrdersE2ETest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Tcp" : "SerialLine"; });
 

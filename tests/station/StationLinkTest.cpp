@@ -203,6 +203,44 @@ TEST_F(StationLinkTest, AtTheStationsPaceEveryOrderReachesIt) {
     EXPECT_EQ(t.lines().count("Reiniciado Buffer de Envio."), 0);
 }
 
+// Presence waits behind orders, but reaches the station at least every 30 s, or every half of
+// the PC-wait limit when that is shorter, also while a new order comes with every message (as
+// "Apertura Auto" repeats its order on a yellow roof); orders still leave with most messages.
+TEST_F(StationLinkTest, PresenceReachesTheStationInTimeWhateverTheQueueHolds) {
+    for (const int pcWait : {0, 20}) {
+        t.app.queue.clear();
+        t.app.config.limits.pcWaitSeconds = pcWait;
+        int ordersSent = 0;
+        int messages = 0;
+        qint64 lastPresence = 0;
+        qint64 longestWait = 0;
+        for (qint64 ms = 0; ms < 180000; ms += 100) {
+            t.clock.advanceMs(100);
+            if (ms % 4000 == 0) {
+                t.app.timers.tick4s();
+            }
+            if (ms % 5000 == 0) {
+                t.feed("(12:00:00)");
+                t.app.queue.enqueueCommand("(k" + QByteArray::number(++messages) + ")");
+            }
+            const int waiting = t.app.queue.count();
+            t.app.link.pumpTick();
+            if (t.app.queue.count() >= waiting) {
+                continue;
+            }
+            const QByteArray command = sent();
+            if (command == "( )") {
+                longestWait = std::max(longestWait, ms - lastPresence);
+                lastPresence = ms;
+            }
+            ordersSent += command.startsWith("(k") ? 1 : 0;
+        }
+        longestWait = std::max(longestWait, 180000 - lastPresence);
+        EXPECT_LE(longestWait, pcWait == 20 ? 10000 : 30000) << "PC-wait limit " << pcWait;
+        EXPECT_GE(ordersSent, messages / 2) << pcWait;
+    }
+}
+
 // However the queue is emptied, each order it held is named once; presence and the maxima
 // request, which come again by themselves, are not.
 TEST_F(StationLinkTest, EveryWayOfEmptyingTheQueueNamesTheOrdersThrownAway) {

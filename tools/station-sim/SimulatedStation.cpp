@@ -211,7 +211,10 @@ void SimulatedStation::receive(const QByteArray& bytes, const QDateTime& now) {
         command_ += c;
         if (c == ')') {
             inCommand_ = false;
-            lastPresence_ = now;
+            // As the station does, only "( )" counts as the PC's presence.
+            if (command_ == "( )") {
+                lastPresence_ = now;
+            }
             handleCommand(command_, now);
         } else if (command_.size() > 64) {
             inCommand_ = false;
