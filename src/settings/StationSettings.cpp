@@ -120,9 +120,7 @@ int limitValue(const LimitRow& row, const QString& text) {
     if (comma >= 0) {
         pointed[comma] = u'.';
     }
-    const QByteArray bytes = encodeWindows1252(pointed);
-    return truncateScaled(readDecimal(bytes.constData(), static_cast<int>(bytes.size())),
-                          row.scale);
+    return scaleLeadingDecimal(pointed, row.scale);
 }
 
 // "0,0 a 29,9": a scaled range in the window's own number form.
