@@ -1,5 +1,7 @@
 #include "control/SafetyEvaluation.h"
 
+#include <cmath>
+
 #include "base/ClosingLimits.h"
 #include "base/CurrentReadings.h"
 #include "base/MainForm.h"
@@ -19,6 +21,21 @@ QString decimals(double value, int count) {
 }
 QString tenths(int x10) {
     return decimals(x10 / 10.0, 1);
+}
+
+// A reading kept as a float beside the limit it failed, with as many decimals as it takes for the
+// comparison shown to be true: a sky of 18,4963 against 18,5 reads "18,496", never "18,50".
+QString failing(double reading, char sign, double limit, int fewest) {
+    constexpr int kMost = 7;  // a float's resolution near its limits
+    int count = fewest;
+    for (; count < kMost; ++count) {
+        const double scale = std::pow(10.0, count);
+        const double shown = std::round(reading * scale) / scale;
+        if (sign == '<' ? shown < limit : shown > limit) {
+            break;
+        }
+    }
+    return decimals(reading, count);
 }
 
 // "Lluvia 35,2 % > 30 %": the reading, the way it fails, the limit.
@@ -54,8 +71,11 @@ void SafetyEvaluation::evaluateSafety() {
     const QString pc = QStringLiteral(" %");
     const QString kmh = QStringLiteral(" km/h");
     const auto windText = [&](const char* name, float reading, int limit) {
-        return passed(name, decimals(reading, 1) + kmh, '>', QString::number(limit) + kmh);
+        return passed(name, failing(reading, '>', limit, 1) + kmh, '>',
+                      QString::number(limit) + kmh);
     };
+    // The limit as it is shown, to one decimal.
+    const double skyLimit = std::round(l.skyMagnitude * 10.0) / 10.0;
 
     check(L::atMost(r.rainSensorX10, L::tenthsOfWhole(l.rainPercent)), m.Llluvia, Kind::Rain,
           passed("Lluvia", tenths(r.rainSensorX10) + pc, '>', QString::number(l.rainPercent) + pc));
@@ -66,7 +86,8 @@ void SafetyEvaluation::evaluateSafety() {
     check(L::atMost(r.cloudX10, L::tenthsOfWhole(l.cloudPercent)), m.Lnubes, Kind::Clouds,
           passed("Nubes", tenths(r.cloudX10) + pc, '>', QString::number(l.cloudPercent) + pc));
     check(L::atLeast(r.skyMagnitude, l.skyMagnitude), m.Lmagnitud, Kind::SkyBrightness,
-          passed("Brillo cielo", decimals(r.skyMagnitude, 2), '<', decimals(l.skyMagnitude, 1)));
+          passed("Brillo cielo", failing(r.skyMagnitude, '<', skyLimit, 2), '<',
+                 decimals(skyLimit, 1)));
     check(L::atMost(r.windKmh, static_cast<float>(l.windKmh)), m.Lanekmh, Kind::Wind,
           windText("Viento", r.windKmh, l.windKmh));
     check(L::atMost(r.windMeanKmh, static_cast<float>(l.meanWindKmh)), m.Label3, Kind::MeanWind,

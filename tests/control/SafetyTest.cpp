@@ -150,6 +150,11 @@ TEST_F(SafetyTest, TheVerdictNamesEachLimitPassedAndTheStationsSilence) {
     EXPECT_TRUE(texts().isEmpty());
     EXPECT_EQ(shown().first(), "Apertura permitida");
     EXPECT_EQ(f.LVeredicto.colour, colours::green);
+
+    // A reading just under its limit shows the decimals that make the comparison true.
+    t.app.config.limits.skyMagnitude = 18.5f;
+    live(exampleDataMessage());
+    EXPECT_THAT(texts(), ElementsAre("Brillo cielo 18,496 < 18,5"));
 }
 
 struct CompassCase {
