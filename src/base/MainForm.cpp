@@ -11,6 +11,8 @@ MainForm::MainForm() {
     Lhon.hint = QStringLiteral("Configurar timer on: (Son2215)");
     Lhoraoff.hint = QStringLiteral("Configurar timer off: (Sof2245)");
     BCartel.hint = QStringLiteral("Muestra ventana simplificada.");
+    // No opening on data not seen: red until a live message has been evaluated.
+    BBAbrirObs.fontColour = colours::red;
     // Hidden by design: the queue count and the day's rain extremes.
     Lindice.visible = false;
     LPluviometroMax.visible = false;

@@ -45,6 +45,31 @@ TEST_F(RoofControlTest, AClosedRoofWithTheLimitsPassedIsRefusedAndNothingQueued)
     EXPECT_EQ(t.app.safety.roofHoldOff, 0);
 }
 
+// No opening on data not seen: before the first live message, and while the station is reported
+// silent, the button refuses as for a passed limit; a live message that permits it opens again.
+TEST_F(RoofControlTest, NoOpeningBeforeTheFirstMessageNorWhileTheStationIsSilent) {
+    const auto clickWaitingOut = [&] {
+        t.app.safety.roofHoldOff = SafetyState::kRoofHoldOffEnd;
+        roof().BBAbrirObsClick();
+    };
+    const QString refused = "La apertura no es posible. Limites de seguridad superados.";
+    clickWaitingOut();
+    EXPECT_THAT(t.prompter.warnings, ElementsAre(refused)) << "before the first message";
+    permitted();
+    t.prompter.answers = {false};
+    clickWaitingOut();
+    EXPECT_THAT(t.prompter.questions, ElementsAre("¿Confirma APERTURA del Techo?"));
+    t.app.queue.enqueueCommand("(y)");
+    t.app.flags.stationSpoke = false;
+    for (int tick = 0; tick <= StationLink::kSilenceTicks; ++tick) {
+        t.app.link.pumpTick();
+    }
+    ASSERT_TRUE(t.lines().last().endsWith("  ZAQ no responde"));
+    clickWaitingOut();
+    EXPECT_THAT(t.prompter.warnings, ElementsAre(refused, refused)) << "the station silent";
+    EXPECT_EQ(t.app.queue.count(), 0);
+}
+
 TEST_F(RoofControlTest, TwoClicksWithinTenSecondsWhilePermitted) {
     permitted();
     roof().BBAbrirObsClick();
