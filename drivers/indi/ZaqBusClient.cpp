@@ -69,7 +69,7 @@ ZaqSnapshot ZaqBusClient::read() const {
     const QVariantMap w = propertiesOf(weather);
     const QVariantMap o = propertiesOf(observatory);
     s.reached = true;
-    s.temperature = w.value(QStringLiteral("AmbientTemperature")).toDouble();
+    s.temperature = o.value(QStringLiteral("Temperature")).toDouble();
     s.humidity = o.value(QStringLiteral("Humidity")).toDouble();
     s.dewPoint = o.value(QStringLiteral("DewPoint")).toDouble();
     s.pressure = w.value(QStringLiteral("BarometricPressure")).toDouble();

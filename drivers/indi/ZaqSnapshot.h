@@ -13,9 +13,10 @@ constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 struct ZaqSnapshot {
     bool reached = false;
     QString failure;  // why the program could not be read
-    double temperature = 0;
-    double humidity = 0;
-    double dewPoint = 0;
+    // NaN until the station has sent them (its thermometer may be out).
+    double temperature = kUnknown;
+    double humidity = kUnknown;
+    double dewPoint = kUnknown;
     double pressure = 0;  // sea level, hPa
     double windKmh = 0;
     double windGustKmh = 0;

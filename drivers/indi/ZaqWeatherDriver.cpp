@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace zaq::indi {
 
@@ -39,7 +41,7 @@ bool ZaqWeatherDriver::initProperties() {
         addParameter(light.name, light.label, 0, 0, 0);
         setCriticalParameter(light.name);
     }
-    showSkyTemperatureUnknown();
+    showUnknownUntilSent();
     UpdatePeriodNP[0].setValue(kDefaultUpdateSeconds);
     addDebugControl();
     bus_.followChanges([this] {
@@ -51,10 +53,13 @@ bool ZaqWeatherDriver::initProperties() {
     return true;
 }
 
-// No value rather than 0 C until the station sends one (it may have no infrared sensor).
-void ZaqWeatherDriver::showSkyTemperatureUnknown() {
+// No value rather than 0 until the station sends one: it may have no infrared sensor, and its
+// thermometer may be out.
+void ZaqWeatherDriver::showUnknownUntilSent() {
+    static const std::set<std::string> sentLater = {"WEATHER_TEMPERATURE", "WEATHER_HUMIDITY",
+                                                    "WEATHER_DEWPOINT", "WEATHER_SKY_TEMPERATURE"};
     for (int i = 0; i < ParametersNP.nnp; ++i) {
-        if (std::string(ParametersN[i].name) == "WEATHER_SKY_TEMPERATURE") {
+        if (sentLater.contains(ParametersN[i].name)) {
             ParametersN[i].value = kUnknown;
         }
     }

@@ -22,7 +22,7 @@ class ZaqWeatherDriver final : public INDI::Weather {
     IPState updateWeather() override;
 
   private:
-    void showSkyTemperatureUnknown();
+    void showUnknownUntilSent();
 
     ZaqBusClient bus_;
     QString lastFailure_;

@@ -72,9 +72,11 @@ void ObservingConditionsDevice::addSensors() {
     const auto tenths = [](const int& x10) { return [&x10] { return x10 / 10.0; }; };
     sensors_ = {
         {QStringLiteral("Temperature"), QStringLiteral("Temperatura ambiente, ºC"),
-         tenths(r.temperatureX10)},
-        {QStringLiteral("Humidity"), QStringLiteral("Humedad relativa, %"), tenths(r.humidityX10)},
-        {QStringLiteral("DewPoint"), QStringLiteral("Punto de rocio, ºC"), tenths(r.dewPointX10)},
+         tenths(r.temperatureX10), Source::Climate},
+        {QStringLiteral("Humidity"), QStringLiteral("Humedad relativa, %"), tenths(r.humidityX10),
+         Source::Climate},
+        {QStringLiteral("DewPoint"), QStringLiteral("Punto de rocio, ºC"), tenths(r.dewPointX10),
+         Source::Climate},
         {QStringLiteral("Pressure"), QStringLiteral("Presion absoluta en la estacion, hPa"),
          [&r] { return rounded(r.pressureAbsX10, 1) / 10; }},
         {QStringLiteral("CloudCover"), QStringLiteral("Nubosidad del sensor infrarrojo, %"),
@@ -82,11 +84,7 @@ void ObservingConditionsDevice::addSensors() {
         {QStringLiteral("SkyQuality"), QStringLiteral("Magnitud visual del cielo, mag/arcsec²"),
          [&r] { return rounded(r.skyMagnitude, 100); }},
         {QStringLiteral("SkyTemperature"), QStringLiteral("Temperatura infrarroja del cielo, ºC"),
-         [this]() -> std::optional<double> {
-             const std::optional<double> celsius = weather_.skyTemperature();
-             return celsius ? std::optional<double>(rounded(*celsius, 10)) : std::nullopt;
-         },
-         true},
+         [&r] { return rounded(r.skyTemperatureC, 10); }, Source::Infrared},
         {QStringLiteral("WindSpeed"), QStringLiteral("Viento del anemometro mecanico, m/s"),
          [&r] { return rounded(r.windKmh, 10) / kKmhPerMs; }},
         {QStringLiteral("WindGust"), QStringLiteral("Racha de viento, m/s"),
@@ -110,30 +108,36 @@ const ObservingConditionsDevice::Sensor* ObservingConditionsDevice::sensor(
 }
 
 bool ObservingConditionsDevice::present(const Sensor& sensor) const {
-    return !sensor.optional || sensor.value().has_value();
+    return sensor.source != Source::Infrared || weather_.skyTemperature().has_value();
 }
 
+// None while the sensor has never given a reading.
 std::optional<double> ObservingConditionsDevice::age(const Sensor& sensor) const {
-    if (sensor.optional) {
-        return present(sensor) ? std::optional<double>(weather_.secondsSinceSkyTemperature())
-                               : std::nullopt;
+    switch (sensor.source) {
+        case Source::Infrared:
+            return present(sensor) ? std::optional(weather_.secondsSinceSkyTemperature())
+                                   : std::nullopt;
+        case Source::Climate:
+            return weather_.secondsSinceClimate();
+        case Source::LiveMessage:
+            break;
     }
-    return weather_.readingsReceived() ? std::optional<double>(weather_.secondsSinceReadings())
+    return weather_.readingsReceived() ? std::optional(weather_.secondsSinceReadings())
                                        : std::nullopt;
 }
 
-// Before the first live message a reading is an invalid operation, not a zero.
+// A reading never received is an invalid operation, not a zero; a reading the last message did
+// not carry is the last one received, with its own age.
 AlpacaOutcome ObservingConditionsDevice::read(const Sensor& sensor) const {
     if (!present(sensor)) {
         return noInfraredSensor(sensor.name);
     }
-    const std::optional<double> value = weather_.readingsReceived() ? sensor.value() : std::nullopt;
-    if (!value) {
+    if (!age(sensor)) {
         return AlpacaOutcome::error(
             alpacaerror::invalidOperation,
             QStringLiteral("La estacion no ha enviado todavia ") + sensor.name);
     }
-    return AlpacaOutcome::of(*value);
+    return AlpacaOutcome::of(sensor.value());
 }
 
 // The station gives instant readings only: no period other than 0 can be kept.

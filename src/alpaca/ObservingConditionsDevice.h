@@ -20,13 +20,15 @@ class ObservingConditionsDevice final : public AlpacaDevice {
     int interfaceVersion() const override { return 2; }
 
   private:
-    // A sensor the station may lack (the infrared one) is not implemented until it has given a
-    // reading; the others give theirs with every live message.
+    // Where a sensor's reading comes from, which sets its age: every live message; the live
+    // messages that carry the temperature, humidity and dew point; or the infrared answer, which a
+    // station without that sensor never gives (not implemented until it has given one).
+    enum class Source { LiveMessage, Climate, Infrared };
     struct Sensor {
         QString name;  // as the interface spells it
         QString description;
-        std::function<std::optional<double>()> value;  // none: not received yet
-        bool optional = false;
+        std::function<double()> value;  // the last reading received
+        Source source = Source::LiveMessage;
     };
 
     void addSensors();

@@ -21,7 +21,7 @@ struct Property {
     bool emitsChanged = true;  // false for what changes every moment
 };
 
-constexpr std::array<Property, 11> kProperties{{
+constexpr std::array<Property, 12> kProperties{{
     {"Master", "b", "True if this PC commands the station (PC Master)"},
     {"RoofState", "s", "open, open2 (second open state), closed, opening, closing or unknown"},
     {"StationSilent", "b", "True while the station is reported not answering"},
@@ -29,8 +29,10 @@ constexpr std::array<Property, 11> kProperties{{
     {"SkyTemperature", "d", "Infrared sky temperature, deg.C (NaN until the station sends one)"},
     {"WindGust", "d", "Wind gust, km/h"},
     {"WindSpeed", "d", "Mechanical anemometer, km/h, to the station's tenth"},
-    {"Humidity", "d", "Relative humidity, %, to the station's tenth"},
-    {"DewPoint", "d", "Dew point, deg.C, to the station's tenth"},
+    {"Temperature", "d",
+     "Air temperature, deg.C, the last the station sent (NaN until it sends one)"},
+    {"Humidity", "d", "Relative humidity, %, to the station's tenth (NaN until it sends one)"},
+    {"DewPoint", "d", "Dew point, deg.C, to the station's tenth (NaN until it sends one)"},
     {"VerdictReasons", "as",
      "Why opening is not permitted, in the program's Spanish (empty if it is)"},
     {"VerdictReasonKeys", "as",
@@ -104,10 +106,12 @@ QVariant ObservatoryInterface::read(const QString& name) const {
         return static_cast<double>(r.windGustKmh);
     if (name == QLatin1String("WindSpeed"))
         return std::round(r.windKmh * 10.0) / 10.0;
+    if (name == QLatin1String("Temperature"))
+        return r.climateReceived ? r.temperatureX10 / 10.0 : kUnknown;
     if (name == QLatin1String("Humidity"))
-        return r.humidityX10 / 10.0;
+        return r.climateReceived ? r.humidityX10 / 10.0 : kUnknown;
     if (name == QLatin1String("DewPoint"))
-        return r.dewPointX10 / 10.0;
+        return r.climateReceived ? r.dewPointX10 / 10.0 : kUnknown;
     if (name == QLatin1String("VerdictReasons") || name == QLatin1String("VerdictReasonKeys"))
         return reasonList(name == QLatin1String("VerdictReasonKeys"));
     return {};

@@ -177,6 +177,12 @@ bool WeatherService::readingsReceived() const {
 double WeatherService::secondsSinceReadings() const {
     return (d_.clock.tickMs() - d_.readings.readingsTickMs) / 1000.0;
 }
+std::optional<double> WeatherService::secondsSinceClimate() const {
+    if (!d_.readings.climateReceived) {
+        return std::nullopt;
+    }
+    return (d_.clock.tickMs() - d_.readings.climateTickMs) / 1000.0;
+}
 double WeatherService::secondsSinceSkyTemperature() const {
     return (d_.clock.tickMs() - d_.readings.skyTemperatureTickMs) / 1000.0;
 }

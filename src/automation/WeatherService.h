@@ -89,6 +89,9 @@ class WeatherService {
     // The readings in their own units, once a live message has given them.
     bool readingsReceived() const;
     double secondsSinceReadings() const;
+    // The temperature, humidity and dew point: since the last message that carried them, none
+    // before the first.
+    std::optional<double> secondsSinceClimate() const;
     const CurrentReadings& readings() const { return d_.readings; }
     // The infrared sky temperature, once the station has answered with one, and its age.
     std::optional<double> skyTemperature() const;

@@ -23,6 +23,13 @@ struct CurrentReadings {
     int temperatureX10 = 0;
     int humidityX10 = 0;
     int dewPointX10 = 0;
+    // A message with heater letter 'p' carries no temperature, humidity or dew point: the three
+    // values above are then the last real ones, received at this tick.
+    bool climateReceived = false;
+    qint64 climateTickMs = 0;
+    // The pressures as the main window shows them: the first message's, then each minute's mean.
+    float pressureSeaShownHpa = 0;
+    float pressureAbsShownHpa = 0;
     float windThermalKmh = 0;
     float windMeanKmh = 0;
     int windRawX10 = 0;
@@ -39,6 +46,10 @@ struct CurrentReadings {
     qint64 readingsTickMs = 0;        // the clock's tick when the last live message arrived
     QDateTime readingsAt;             // and the time of day it arrived
     qint64 skyTemperatureTickMs = 0;  // the clock's tick of the last infrared reading
+
+    // The one rule every surface follows for the temperature, humidity and dew point: they are
+    // current only when the last live message carried them.
+    bool climateInLastMessage() const { return readingsValid && heaterLetter != 'p'; }
 };
 
 }  // namespace zaq

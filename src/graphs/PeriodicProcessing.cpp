@@ -29,8 +29,10 @@ bool PeriodicProcessing::runPeriodicProcessing() {
     if (n < 1) {
         return false;
     }
-    p_.main.PBarometro.text = formatNumber(p_.sums.pressureSeaSum / n, 5, 1);
-    p_.main.PBarometroAbs.text = formatNumber(p_.sums.pressureAbsSum / n, 4, 1);
+    p_.readings.pressureSeaShownHpa = p_.sums.pressureSeaSum / n;
+    p_.readings.pressureAbsShownHpa = p_.sums.pressureAbsSum / n;
+    p_.main.PBarometro.text = formatNumber(p_.readings.pressureSeaShownHpa, 5, 1);
+    p_.main.PBarometroAbs.text = formatNumber(p_.readings.pressureAbsShownHpa, 4, 1);
     const DaySums day = shiftStore();
     writeNewest(n);
     computeMeanDirection(n);

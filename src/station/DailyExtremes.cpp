@@ -47,6 +47,7 @@ void DailyExtremes::applyStationExtremes(const char* message) {
     if (maxima) {
         extremes_.stationMaxReceived = true;
     }
+    (maxima ? extremes_.maximaAnswered : extremes_.minimaAnswered) = true;
     MainForm& m = main_;
     Column c{maxima ? extremes_.max : extremes_.min};
     const auto label = [maxima](Label& max, Label& min) -> Label& { return maxima ? max : min; };

@@ -50,6 +50,8 @@ void LiveReadings::readClimate(const char* message) {
     sums_.humiditySum += readings_.humidityX10;
     readings_.dewPointX10 = readField(message, datafield::dewPoint);
     sums_.dewPointSum += readings_.dewPointX10;
+    readings_.climateReceived = true;
+    readings_.climateTickMs = clock_.tickMs();
 }
 
 void LiveReadings::readRain(const char* message) {
@@ -92,12 +94,14 @@ void LiveReadings::readSky(const char* message) {
 void LiveReadings::readPressures(const char* message) {
     readings_.pressureSeaX10 = static_cast<float>(readField(message, datafield::pressureSea));
     if (sums_.sampleCount < 0) {
+        readings_.pressureSeaShownHpa = readings_.pressureSeaX10 * 0.1f;
         followUp_.showSeaPressure();
     }
     sums_.pressureSeaSum += readings_.pressureSeaX10 * 0.1f;
     readings_.pressureAbsX10 = static_cast<float>(readField(message, datafield::pressureAbs));
     if (sums_.sampleCount < 0) {
         sums_.sampleCount = 1;
+        readings_.pressureAbsShownHpa = readings_.pressureAbsX10 * 0.1f;
         followUp_.showAbsolutePressure();
     }
     sums_.pressureAbsSum += readings_.pressureAbsX10 * 0.1f;

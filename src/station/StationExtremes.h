@@ -28,6 +28,10 @@ struct StationExtremes {
     std::array<float, kQuantities> min{};
     // A maxima answer was converted; the extremes file's update lowers it.
     bool stationMaxReceived = false;
+    // Each group once its first answer has come: the main window's Max and Min columns show it
+    // from then on.
+    bool maximaAnswered = false;
+    bool minimaAnswered = false;
 };
 
 }  // namespace zaq

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
+#include <optional>
 
 #include "automation/ObservatoryInterface.h"
 #include "automation/VerdictLine.h"
@@ -41,12 +42,12 @@ constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 using Q = StationExtremes;
 constexpr int kNoExtreme = -1;
 
-// A reading of the page: its name, unit, value from the station's message, and the station's
-// day extreme that goes with it.
+// A reading of the page: its name, unit, value as the main window shows it (none when the last
+// message did not carry it), and the station's day extreme that goes with it.
 struct ReadingField {
     const char* key;
     const char* unit;
-    double (*value)(const CurrentReadings&);
+    std::optional<double> (*value)(const CurrentReadings&);
     int extreme;
 };
 
@@ -59,30 +60,60 @@ double hundredths(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
+std::optional<double> climate(const CurrentReadings& r, int x10) {
+    return r.climateInLastMessage() ? std::optional<double>(x10 / 10.0) : std::nullopt;
+}
+
 constexpr ReadingField kReadings[] = {
-    {"temperature", "ºC", [](const CurrentReadings& r) { return r.temperatureX10 / 10.0; },
+    {"temperature", "ºC", [](const CurrentReadings& r) { return climate(r, r.temperatureX10); },
      Q::Temperature},
-    {"humidity", "%", [](const CurrentReadings& r) { return r.humidityX10 / 10.0; }, Q::Humidity},
-    {"dewPoint", "ºC", [](const CurrentReadings& r) { return r.dewPointX10 / 10.0; }, Q::DewPoint},
-    {"pressure", "hPa", [](const CurrentReadings& r) { return tenths(r.pressureSeaX10 / 10.0); },
+    {"humidity", "%", [](const CurrentReadings& r) { return climate(r, r.humidityX10); },
+     Q::Humidity},
+    {"dewPoint", "ºC", [](const CurrentReadings& r) { return climate(r, r.dewPointX10); },
+     Q::DewPoint},
+    {"pressure", "hPa",
+     [](const CurrentReadings& r) { return std::optional(tenths(r.pressureSeaShownHpa)); },
      Q::PressureSea},
     {"pressureAbsolute", "hPa",
-     [](const CurrentReadings& r) { return tenths(r.pressureAbsX10 / 10.0); }, Q::PressureAbs},
-    {"wind", "km/h", [](const CurrentReadings& r) { return tenths(r.windKmh); }, Q::Wind},
-    {"windMean", "km/h", [](const CurrentReadings& r) { return tenths(r.windMeanKmh); },
-     Q::MeanWind},
-    {"windGust", "km/h", [](const CurrentReadings& r) { return tenths(r.windGustKmh); },
+     [](const CurrentReadings& r) { return std::optional(tenths(r.pressureAbsShownHpa)); },
+     Q::PressureAbs},
+    {"wind", "km/h", [](const CurrentReadings& r) { return std::optional(tenths(r.windKmh)); },
+     Q::Wind},
+    {"windMean", "km/h",
+     [](const CurrentReadings& r) { return std::optional(tenths(r.windMeanKmh)); }, Q::MeanWind},
+    {"windGust", "km/h",
+     [](const CurrentReadings& r) { return std::optional(tenths(r.windGustKmh)); }, kNoExtreme},
+    {"windThermal", "km/h",
+     [](const CurrentReadings& r) { return std::optional(tenths(r.windThermalKmh)); },
+     Q::ThermalWind},
+    {"windDirection", "º",
+     [](const CurrentReadings& r) { return std::optional(double(r.windDirectionDeg)); },
      kNoExtreme},
-    {"windDirection", "º", [](const CurrentReadings& r) { return double(r.windDirectionDeg); },
-     kNoExtreme},
-    {"clouds", "%", [](const CurrentReadings& r) { return r.cloudX10 / 10.0; }, Q::Cloud},
-    {"rainSensor", "%", [](const CurrentReadings& r) { return r.rainSensorX10 / 10.0; },
-     Q::RainSensor},
-    {"rainToday", "mm", [](const CurrentReadings& r) { return tenths(r.rainTodayTenths / 10.0); },
+    {"clouds", "%", [](const CurrentReadings& r) { return std::optional(r.cloudX10 / 10.0); },
+     Q::Cloud},
+    {"rainSensor", "%",
+     [](const CurrentReadings& r) { return std::optional(r.rainSensorX10 / 10.0); }, Q::RainSensor},
+    {"rainToday", "mm",
+     [](const CurrentReadings& r) { return std::optional(tenths(r.rainTodayTenths / 10.0)); },
      Q::RainToday},
+    // "-" in the main window when the month's figure is not plausible.
+    {"rainMonth", "mm",
+     [](const CurrentReadings& r) {
+         return r.rainMonthValid ? std::optional(tenths(r.rainMonthMm)) : std::nullopt;
+     },
+     kNoExtreme},
+    {"rainYear", "mm",
+     [](const CurrentReadings& r) {
+         return std::optional(tenths(r.rainTotalMm + r.rainTodayTenths / 10.0));
+     },
+     kNoExtreme},
     {"skyBrightness", "mag/arcsec2",
-     [](const CurrentReadings& r) { return hundredths(r.skyMagnitude); }, Q::SkyBrightness},
-    {"supply", "V", [](const CurrentReadings& r) { return r.supplyTenthsV / 10.0; }, Q::Supply},
+     [](const CurrentReadings& r) { return std::optional(hundredths(r.skyMagnitude)); },
+     Q::SkyBrightness},
+    {"daylight", "", [](const CurrentReadings& r) { return std::optional(double(r.daylight)); },
+     Q::Daylight},
+    {"supply", "V", [](const CurrentReadings& r) { return std::optional(r.supplyTenthsV / 10.0); },
+     Q::Supply},
 };
 
 QString hexColour(const Colour& colour) {
@@ -188,13 +219,19 @@ QJsonObject WebApi::current() const {
 QJsonObject WebApi::readings() const {
     const CurrentReadings& r = d_.weather.readings();
     QJsonObject all;
+    const StationExtremes& e = d_.extremes;
     for (const ReadingField& field : kReadings) {
-        QJsonObject reading{{QStringLiteral("value"), field.value(r)},
+        const std::optional<double> value = field.value(r);
+        QJsonObject reading{{QStringLiteral("value"), value ? QJsonValue(*value) : QJsonValue()},
                             {QStringLiteral("unit"), QString::fromUtf8(field.unit)}};
-        if (field.extreme != kNoExtreme && d_.extremes.stationMaxReceived) {
+        if (field.extreme != kNoExtreme) {
             const auto at = static_cast<std::size_t>(field.extreme);
-            reading.insert(QStringLiteral("max"), hundredths(d_.extremes.max[at]));
-            reading.insert(QStringLiteral("min"), hundredths(d_.extremes.min[at]));
+            if (e.maximaAnswered) {
+                reading.insert(QStringLiteral("max"), hundredths(e.max[at]));
+            }
+            if (e.minimaAnswered) {
+                reading.insert(QStringLiteral("min"), hundredths(e.min[at]));
+            }
         }
         all.insert(QLatin1String(field.key), reading);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "alpaca/AlpacaApi.h"
+#include "automation/ObservatoryInterface.h"
 #include "base/MasterPc.h"
 #include "base/RoofState.h"
 #include "support/StationText.h"
@@ -54,6 +55,7 @@ TEST_P(ObservingConditionsTest, GivesTheReadingInTheInterfacesUnits) {
     Alpaca a;
     a.connect(QStringLiteral("observingconditions"));
     a.t.app.readings.readingsValid = true;
+    a.t.app.readings.climateReceived = true;
     GetParam().set(a.t.app.readings);
     const QJsonObject answer =
         a.get(QStringLiteral("observingconditions/0/") + QLatin1String(GetParam().member));
@@ -147,6 +149,39 @@ TEST(AlpacaDevicesTest, AnswerWhatTheyCannotKnowWithTheirErrors) {
 
     a.t.app.mainForm.LRx.fontColour = colours::red;
     EXPECT_FALSE(a.get("safetymonitor/0/issafe").value("Value").toBool());
+}
+
+// A message without temperature, humidity and dew point (heater letter 'p') leaves each at its
+// last real value with its true age, the other sensors fresh; before any real one it is an
+// invalid operation, as on zaq.Observatory (NaN), never a zero.
+TEST(AlpacaDevicesTest, AReadingTheStationDidNotSendKeepsItsLastValueAndAge) {
+    Alpaca a;
+    a.connect("observingconditions");
+    const auto ageOf = [&](const char* sensor) {
+        return QJsonDocument::fromJson(a.send(false, "observingconditions/0/timesincelastupdate",
+                                              {{"sensorname", sensor}})
+                                           .body)
+            .object()
+            .value("Value")
+            .toDouble();
+    };
+    const QByteArray withoutClimate = withField(exampleDataMessage(), 2, "p");
+    a.t.feed(withoutClimate);
+    EXPECT_EQ(error(a.get("observingconditions/0/temperature")), 0x40B);
+    EXPECT_EQ(ageOf("Temperature"), -1);
+    EXPECT_TRUE(std::isnan(ObservatoryInterface(a.t.app.weather).read("Temperature").toDouble()));
+
+    a.t.feed(exampleDataMessage());
+    for (int message = 1; message <= 3; ++message) {
+        a.t.clock.advanceMs(5000);
+        a.t.feed(withField(withoutClimate, 45, "+999"));
+        EXPECT_EQ(a.get("observingconditions/0/temperature").value("Value").toDouble(), 13.8);
+        EXPECT_EQ(a.get("observingconditions/0/dewpoint").value("Value").toDouble(), -12.8);
+        EXPECT_EQ(ageOf("Temperature"), 5.0 * message);
+        EXPECT_EQ(ageOf("Humidity"), 5.0 * message);
+        EXPECT_EQ(ageOf("CloudCover"), 0);
+    }
+    EXPECT_EQ(ObservatoryInterface(a.t.app.weather).read("Temperature").toDouble(), 13.8);
 }
 
 // The roof is refused on a listen-only PC and while the limits forbid opening, without a

@@ -172,6 +172,43 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
                             [](const auto& c) { return c.text == "(X001)"; }));
 }
 
+// The station's thermometer fails at its 5-s pace: curl sees the temperature's last value with
+// an age that grows message by message on Alpaca, and no value on the web page.
+TEST(AlpacaE2ETest, AReadingTheStationNoLongerSendsKeepsItsValueAndAge) {
+    E2eRun run;
+    run.startSimulator(false, "at 0s temperature 12.5\nat 7s thermometer off\n",
+                       {"--interval", "5"});
+    run.writeConfiguration(false, 0, true);
+    run.startZaq(run.ttyLink(), true, {"--alpaca", "0", "--web", "0"});
+    run.runFor(10000, [&] { return alpacaPort(run) != 0; });
+    const Curl alpaca(alpacaPort(run));
+    const Curl web(run.portSaid("Web: http://127.0.0.1:"));
+    const QString oc = "/api/v1/observingconditions/0/";
+    ASSERT_EQ(alpaca.put(oc + "connected", "Connected=True").error(), 0);
+    run.runFor(20000, [&] { return alpaca.get(oc + "temperature").error() == 0; });
+    const auto pMessages = [&] {
+        const std::vector<E2eRun::Line> sent = run.sent();
+        return std::count_if(sent.begin(), sent.end(),
+                             [](const auto& line) { return line.text.startsWith("(Cp"); });
+    };
+    double age = -1;
+    for (int messages = 1; messages <= 3; ++messages) {
+        run.runFor(run.elapsed() + 8000, [&] { return pMessages() >= messages; });
+        ASSERT_GE(pMessages(), messages);
+        run.runFor(run.elapsed() + 500);
+        EXPECT_EQ(alpaca.get(oc + "temperature").value().toDouble(), 12.5);
+        const double now =
+            alpaca.get(oc + "timesincelastupdate?SensorName=Temperature").value().toDouble(-1);
+        std::printf("temperature's age after %d 'p' messages: %.1f s\n", messages, now);
+        EXPECT_GT(now, age + 3) << messages;
+        EXPECT_LT(alpaca.get(oc + "timesincelastupdate?SensorName=CloudCover").value().toDouble(),
+                  2);
+        age = now;
+        const QJsonObject page = web.get("/api/v1/current").json();
+        EXPECT_TRUE(page["readings"]["temperature"]["value"].isNull()) << messages;
+    }
+}
+
 // The LAN at its worst, against the usual 1024 descriptors: 2000 idle connections, then a
 // request that declares a body of 1 GB and streams it. The program stays up, keeps its own
 // files, and a well-behaved client is answered throughout.

@@ -71,6 +71,43 @@ TEST(WebApiTest, CurrentCarriesTheVerdictTheReasonsAndTheReadings) {
                 t.app.stationExtremes.max[StationExtremes::Temperature], 0.005);
 }
 
+// Every reading the main window shows, with the value it shows: the day's extremes from the
+// station's first answer on (also after the extremes file's update has filed them), the minute's
+// mean pressure once the minute is processed, and no value where the message carried none.
+TEST(WebApiTest, ReadingsAreThoseTheMainWindowShows) {
+    TestContext t;
+    WebApi api(depsOf(t.app));
+    const auto readings = [&] { return currentOf(api)["readings"].toObject(); };
+    t.feed(exampleDataMessage());
+    for (const char* shown : {"windThermal", "daylight", "rainMonth", "rainYear"}) {
+        EXPECT_TRUE(readings().contains(shown)) << shown;
+    }
+    EXPECT_EQ(readings()["windThermal"].toObject()["value"].toDouble(), 180.0);
+    EXPECT_EQ(readings()["daylight"].toObject()["value"].toDouble(), 78.0);
+    EXPECT_EQ(readings()["rainYear"].toObject()["value"].toDouble(), 357.0);
+
+    t.feed(exampleWithKind("M1373"));
+    t.feed(exampleWithKind("m1373"));
+    t.app.extremesFile.updateExtremes();
+    ASSERT_FALSE(t.app.stationExtremes.stationMaxReceived) << "filed";
+    const QJsonObject temperature = readings()["temperature"].toObject();
+    EXPECT_EQ(temperature["max"].toDouble(), 13.8);
+    EXPECT_EQ(temperature["min"].toDouble(), 13.8);
+
+    t.feed(withField(exampleDataMessage(), 13, "10300"));
+    t.app.flags.minuteFlag = true;
+    t.feed(withField(exampleDataMessage(), 13, "10400"));
+    EXPECT_EQ(t.app.mainForm.PBarometro.text, "1.030,0") << "the three messages' mean";
+    EXPECT_EQ(readings()["pressure"].toObject()["value"].toDouble(), 1030.0);
+
+    t.feed(withField(exampleDataMessage(), 2, "p"));
+    for (const char* missing : {"temperature", "humidity", "dewPoint"}) {
+        const QJsonObject reading = readings()[missing].toObject();
+        EXPECT_TRUE(reading["value"].isNull()) << missing << " is not served as a value";
+        EXPECT_TRUE(reading.contains("max")) << missing;
+    }
+}
+
 // The charts as the graphs window draws them: six, each series minute by minute, newest first.
 TEST(WebApiTest, GraphsCarryTheStoresSeriesMinuteByMinute) {
     TestContext t;

@@ -5,9 +5,11 @@
 const names = {
   temperature: "Temperatura", humidity: "Humedad", dewPoint: "Punto de rocio",
   pressure: "Presion", pressureAbsolute: "Presion absoluta", wind: "Viento",
-  windMean: "Viento medio", windGust: "Racha", windDirection: "Direccion del viento",
-  clouds: "Nubes", rainSensor: "Lluvia", rainToday: "Pluviometro hoy",
-  skyBrightness: "Brillo del cielo", skyTemperature: "Temperatura del cielo", supply: "Fuente",
+  windMean: "Viento medio", windGust: "Racha", windThermal: "Viento termico",
+  windDirection: "Direccion del viento", clouds: "Nubes", rainSensor: "Lluvia",
+  rainToday: "Pluviometro hoy", rainMonth: "Lluvia del mes", rainYear: "Lluvia del año",
+  skyBrightness: "Brillo del cielo", skyTemperature: "Temperatura del cielo",
+  daylight: "Luz del dia", supply: "Fuente",
 };
 const roofs = {
   open: "Abierto", open2: "Abierto", closed: "Cerrado", opening: "Abriendo",
@@ -29,7 +31,7 @@ function number(value, decimals) {
 }
 
 function decimalsOf(key) {
-  return key === "skyBrightness" ? 2 : key === "windDirection" ? 0 : 1;
+  return key === "skyBrightness" ? 2 : key === "windDirection" || key === "daylight" ? 0 : 1;
 }
 
 function show(now) {
@@ -64,8 +66,11 @@ function showReadings(readings) {
     for (const [value, kind] of cells) {
       const cell = row.insertCell();
       cell.className = kind;
-      if (value !== undefined) {
-        cell.textContent = number(value, decimalsOf(key)) + (kind === "value" ? " " + r.unit : "");
+      if (value === null) {
+        cell.textContent = "--";  // not in the station's last message
+      } else if (value !== undefined) {
+        const unit = kind === "value" && r.unit ? " " + r.unit : "";
+        cell.textContent = number(value, decimalsOf(key)) + unit;
       }
     }
   }
