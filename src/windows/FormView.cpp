@@ -58,15 +58,22 @@ void FormView::addRenderer(std::function<void()> render) {
     renderers_.push_back(std::move(render));
 }
 
-QWidget* FormView::scrolledContent() {
+// What must stay in view (a verdict, a row of buttons) goes above or below what scrolls.
+QWidget* FormView::scrolledContent(QWidget* above, QWidget* below) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    if (above != nullptr) {
+        outer->addWidget(above);
+    }
     auto* area = new QScrollArea(this);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(area);
     area->setWidget(content);
-    outer->addWidget(area);
+    outer->addWidget(area, 1);
+    if (below != nullptr) {
+        outer->addWidget(below);
+    }
     return content;
 }
 

@@ -51,7 +51,7 @@ class FormView : public QWidget {
 
     // The window's contents inside a scroll area: on a screen smaller than the design they
     // scroll, and every control stays reachable.
-    QWidget* scrolledContent();
+    QWidget* scrolledContent(QWidget* above = nullptr, QWidget* below = nullptr);
     // The designed size, or the screen's available area where that is smaller.
     void openWithin(QSize designed);
 

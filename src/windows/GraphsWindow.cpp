@@ -13,18 +13,20 @@ namespace zaq {
 
 GraphsWindow::GraphsWindow(AppContext& app, QWidget* parent)
     : FormView(app.graphsForm.window, parent), app_(app) {
-    auto* layout = new QVBoxLayout(this);
+    // The buttons stay in view below the charts.
+    QWidget* content = scrolledContent(nullptr, buildButtons());
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(1);
     for (int position = 0; position < static_cast<int>(charts_.size()); ++position) {
         auto* view =
-            new ChartView(app.chartModel, static_cast<ChartModel::Position>(position), this);
-        // The six share the height the screen gives.
-        view->setMinimumSize(200, 40);
+            new ChartView(app.chartModel, static_cast<ChartModel::Position>(position), content);
+        // The six share the height the screen gives, never less than a readable chart with its
+        // axis numbers; on a small screen the rest scrolls.
+        view->setMinimumSize(200, kReadableChartHeight);
         charts_[static_cast<std::size_t>(position)] = view;
         layout->addWidget(view, 1);
     }
-    layout->addWidget(buildButtons());
     addRenderer([this] {
         for (ChartView* view : charts_) {
             view->refresh();

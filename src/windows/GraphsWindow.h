@@ -13,6 +13,9 @@ struct AppContext;
 // row below them.
 class GraphsWindow final : public FormView {
   public:
+    // A chart shorter than this loses its axis numbers.
+    static constexpr int kReadableChartHeight = 130;
+
     explicit GraphsWindow(AppContext& app, QWidget* parent = nullptr);
 
     ChartView& chartView(int position) { return *charts_[static_cast<std::size_t>(position)]; }

@@ -16,10 +16,10 @@ MainWindow::MainWindow(AppContext& app, QWidget* parent)
     : FormView(app.mainForm.window, parent), app_(app) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    auto* columns = new QHBoxLayout(scrolledContent());
+    // The verdict stays in view above what scrolls on a small screen.
+    auto* columns = new QHBoxLayout(scrolledContent(buildVerdict()));
     columns->addWidget(buildReadings(), 3);
     auto* right = new QVBoxLayout;
-    right->addWidget(buildVerdict());
     right->addWidget(buildOutputs());
     right->addWidget(buildIndicators());
     right->addStretch();
@@ -117,7 +117,7 @@ QWidget* MainWindow::buildVerdict() {
     MainForm& f = app_.mainForm;
     auto* box = new QWidget(this);
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(9, 6, 9, 0);
     QLabel* verdict = panel(f.LVeredicto, box, 18);
     verdict->setWordWrap(true);
     verdict->setMinimumHeight(48);

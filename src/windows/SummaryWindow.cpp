@@ -1,6 +1,7 @@
 #include "windows/SummaryWindow.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLabel>
 
 #include "base/SummaryForm.h"
@@ -8,32 +9,39 @@
 
 namespace zaq {
 
+// The design's rows and letter heights, each title right-aligned in its column and each value
+// beside it in the next, so that no font's wider letters run a title into its value.
 SummaryWindow::SummaryWindow(SummaryForm& form, SummaryActions& actions, QWidget* parent)
     : FormView(form.window, parent), actions_(actions) {
-    place(form.LTemperaturaG, 19, 32, 29);
-    place(form.LTG, 27, 209, 21);
-    place(form.LHumedadG, 19, 36, 76);
-    place(form.LHG, 27, 213, 68);
-    place(form.LAnemometroG, 19, 56, 115);
-    place(form.LAG, 27, 215, 108);
-    place(form.LLluviaG, 19, 36, 156);
-    place(form.LLG, 27, 211, 151);
-    place(form.Label1, 19, 59, 200);
-    place(form.LBrilloG, 24, 204, 196);
-    place(form.LCieloG, 24, 96, 243);
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(14);
+    const std::pair<const Label*, const Label*> rows[] = {
+        {&form.LTemperaturaG, &form.LTG}, {&form.LHumedadG, &form.LHG},
+        {&form.LAnemometroG, &form.LAG},  {&form.LLluviaG, &form.LLG},
+        {&form.Label1, &form.LBrilloG},
+    };
+    int row = 0;
+    for (const auto& [title, value] : rows) {
+        grid->addWidget(label(*title, 19, Qt::AlignRight), row, 0);
+        grid->addWidget(label(*value, value == &form.LBrilloG ? 24 : 27, Qt::AlignLeft), row, 1);
+        ++row;
+    }
+    grid->addWidget(label(form.LCieloG, 24, Qt::AlignHCenter), row, 0, 1, 2);
+    grid->setRowStretch(row + 1, 1);
     resize(303, 347);
 }
 
-// Bold sans-serif at the design's letter height; a label grows with its text from its left edge.
-void SummaryWindow::place(const Label& label, int pixelSize, int left, int top) {
+// Bold sans-serif at the design's letter height, filling its cell.
+QLabel* SummaryWindow::label(const Label& label, int pixelSize, Qt::Alignment alignment) {
     auto* widget = new QLabel(this);
+    widget->setAlignment(alignment | Qt::AlignVCenter);
     QFont font = widget->font();
     font.setPixelSize(pixelSize);
     font.setBold(true);
     widget->setFont(font);
-    widget->move(left, top);
     bindLabel(widget, label);
-    addRenderer([widget] { widget->adjustSize(); });
+    return widget;
 }
 
 void SummaryWindow::closeEvent(QCloseEvent* event) {

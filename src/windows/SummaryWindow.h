@@ -7,7 +7,7 @@ namespace zaq {
 class SummaryActions;
 struct SummaryForm;
 
-// "Resumen ZAQ": the large coloured letters at their design places. Closing it hides it and brings
+// "Resumen ZAQ": the large coloured letters in the design's rows. Closing it hides it and brings
 // the main window back.
 class SummaryWindow final : public FormView {
   public:
@@ -17,7 +17,7 @@ class SummaryWindow final : public FormView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void place(const Label& label, int pixelSize, int left, int top);
+    QLabel* label(const Label& label, int pixelSize, Qt::Alignment alignment);
 
     SummaryActions& actions_;
 };

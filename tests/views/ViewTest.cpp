@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -20,6 +21,7 @@
 #include "ui/Jpeg.h"
 #include "ui/NumberFormat.h"
 #include "views/Screenshot.h"
+#include "windows/ChartView.h"
 #include "windows/GraphsWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/MessagesWindow.h"
@@ -338,6 +340,61 @@ TEST_F(ViewTest, EveryWindowFitsASmallScreen) {
         }
         screenshot(*window, QString("small-screen-") + name);
         window->hide();
+    }
+}
+
+// On that screen the verdict stays in view however the main window is scrolled, each chart keeps
+// a readable height (the rest scrolls), and no summary title runs into its value.
+TEST_F(ViewTest, ASmallScreenKeepsTheVerdictTheChartsAndTheSummaryReadable) {
+    const QSize screen(1024, 560);
+    MainWindow main(t.app);
+    main.resize(screen);
+    main.show();
+    QApplication::processEvents();
+    QLabel* verdict = nullptr;
+    for (QLabel* label : main.findChildren<QLabel*>()) {
+        verdict = label->text() == t.app.mainForm.LVeredicto.text ? label : verdict;
+    }
+    ASSERT_NE(verdict, nullptr);
+    auto* area = main.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->isAncestorOf(verdict)) << "the verdict scrolls away";
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    EXPECT_TRUE(main.rect().contains(QRect(verdict->mapTo(&main, QPoint()), verdict->size())));
+
+    GraphsWindow graphs(t.app);
+    graphs.resize(screen);
+    graphs.show();
+    QApplication::processEvents();
+    for (int position = 0; position < 6; ++position) {
+        EXPECT_GE(graphs.chartView(position).height(), GraphsWindow::kReadableChartHeight)
+            << position;
+    }
+
+    t.app.summaryForm.window.visible = true;
+    SummaryWindow summary(t.app.summaryForm, t.app.summaryActions);
+    t.feed(exampleDataMessage());
+    t.app.summaryActions.Timer1Timer();
+    summary.refresh();
+    QApplication::processEvents();
+    const SummaryForm& f = t.app.summaryForm;
+    const auto placed = [&](const Label& label) {
+        for (QLabel* shown : summary.findChildren<QLabel*>()) {
+            if (shown->text() == label.text) {
+                return shown->geometry();
+            }
+        }
+        return QRect();
+    };
+    for (const auto& [title, value] : {std::pair{&f.LTemperaturaG, &f.LTG},
+                                       {&f.LHumedadG, &f.LHG},
+                                       {&f.LAnemometroG, &f.LAG},
+                                       {&f.LLluviaG, &f.LLG},
+                                       {&f.Label1, &f.LBrilloG}}) {
+        const QRect titleAt = placed(*title);
+        const QRect valueAt = placed(*value);
+        ASSERT_TRUE(titleAt.isValid() && valueAt.isValid()) << title->text.toStdString();
+        EXPECT_LT(titleAt.right(), valueAt.left()) << title->text.toStdString();
     }
 }
 
