@@ -3,8 +3,10 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
+#include <map>
 #include <memory>
 
+#include "ui/SocketErrorText.h"
 #include "ui/TextFile.h"
 
 namespace zaq {
@@ -62,6 +64,25 @@ bool isStatusError(QNetworkReply::NetworkError error) {
     const int code = static_cast<int>(error);
     return (code > 200 && code < 300) || (code > 400 && code < 500);
 }
+
+// Why a request failed, in the words the program uses for every socket.
+QString failureText(QNetworkReply::NetworkError error, const QVariant& status) {
+    if (status.toInt() == 401) {
+        return QStringLiteral("401, pide usuario y contraseña validos");
+    }
+    using S = QAbstractSocket;
+    static const std::map<QNetworkReply::NetworkError, S::SocketError> asSocket = {
+        {QNetworkReply::ConnectionRefusedError, S::ConnectionRefusedError},
+        {QNetworkReply::HostNotFoundError, S::HostNotFoundError},
+        {QNetworkReply::TimeoutError, S::SocketTimeoutError},
+        // The transfer time-out and an abort by a new cycle end the reply this way.
+        {QNetworkReply::OperationCanceledError, S::SocketTimeoutError},
+        {QNetworkReply::RemoteHostClosedError, S::RemoteHostClosedError},
+    };
+    const auto known = asSocket.find(error);
+    return known != asSocket.end() ? socketErrorText(known->second)
+                                   : QStringLiteral("error de red %1").arg(int(error));
+}
 }  // namespace
 
 HttpResult NetworkHttpClient::finish(QNetworkReply* reply, const Body& body,
@@ -84,7 +105,7 @@ HttpResult NetworkHttpClient::finish(QNetworkReply* reply, const Body& body,
         return result;
     }
     if (!result.ok) {
-        result.error = reply->errorString();
+        result.error = failureText(error, status);
         return result;
     }
     if (request.bodyFile.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "cameras/SingleBoardCapture.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include "base/Configuration.h"
 #include "base/MessagesList.h"
@@ -72,14 +73,27 @@ void SingleBoardCapture::fetch(State next) {
     QString url = p_.config.cameraAddress;
     url.replace(u'x', QString::number(n_));
     requests_.get({url, kTimeoutMs, user_, password_, workingFile()},
-                  [this, next](const HttpResult& r) {
+                  [this, next, url](const HttpResult& r) {
                       if (r.ok) {
                           s_ = next;
                           p_.settings.LStatusCamPI.text = QString::number(next);
+                          lastFailure_.clear();
                       } else if (s_ == FirstRequest) {
-                          p_.messages.addMessage(QStringLiteral("Fallo captura IPcam"));
+                          reportFailure(url, r.error);
                       }
                   });
+}
+
+// The camera, its address without any credentials and the reason: once, and again only when
+// the cause changes, so a camera that stays down does not fill the list every second.
+void SingleBoardCapture::reportFailure(const QString& url, const QString& reason) {
+    const QString line = QStringLiteral("Fallo captura IPcam %1 (%2): %3")
+                             .arg(n_)
+                             .arg(QUrl(url).toDisplayString(QUrl::RemoveUserInfo), reason);
+    if (line != lastFailure_) {
+        lastFailure_ = line;
+        p_.messages.addMessage(line);
+    }
 }
 
 void SingleBoardCapture::checkFile() {

@@ -38,6 +38,7 @@ class SingleBoardCapture {
     void restart();
     void prepareRequest();
     void fetch(State next);
+    void reportFailure(const QString& url, const QString& reason);
     void checkFile();
     void publish();
     QString workingFile() const;
@@ -51,6 +52,7 @@ class SingleBoardCapture {
     // Kept from the last tick that applied them, as the camera client keeps them.
     QString user_;
     QString password_;
+    QString lastFailure_;  // said last, until a request succeeds
 };
 
 }  // namespace zaq

@@ -225,16 +225,19 @@ TEST_F(SingleBoardRun, TheSmallestPictureThatPasses) {
     EXPECT_EQ(f.LTamJpg.text, "1 KB");
 }
 
-// Refused credentials: said at every first request, no picture; a short user name sends none.
+// Refused credentials: the camera, its address and the reason said once, again only when the
+// cause changes or after a success; no picture; a short user name sends none.
 TEST_F(SingleBoardRun, FailuresAndCredentials) {
+    t.app.config.cameraAddress = QStringLiteral("http://webiopi:secreto@cam/picture/x/current/");
     cameras.startMinute();
-    for (int tick = 0; tick < 2; ++tick) {
+    for (int tick = 0; tick < 3; ++tick) {
         cameras.TimerPicamTimer();
         EXPECT_EQ(t.http.open.front().request.user, "webiopi");
         t.http.fail(HttpResult::Event::AuthenticationNeeded);
     }
-    EXPECT_EQ(t.shownLines(), QStringList({"AutentNeed", "Fallo captura IPcam", "AutentNeed",
-                                           "Fallo captura IPcam"}));
+    const QString refused =
+        QStringLiteral("Fallo captura IPcam 1 (http://cam/picture/1/current/): sin respuesta");
+    EXPECT_EQ(t.shownLines(), QStringList({"AutentNeed", refused, "AutentNeed", "AutentNeed"}));
     cameras.TimerPicamTimer();
     t.http.answer(cameraPicture());
     cameras.TimerPicamTimer();

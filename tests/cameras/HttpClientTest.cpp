@@ -200,7 +200,9 @@ TEST(SilentCamerasTest, ThePumpKeepsItsRhythm) {
     }
     std::cout << "worst gap of the 100 ms timer: " << worstGap << " ms\n";
     EXPECT_TRUE(videoWaited);
-    EXPECT_TRUE(t.lines().contains("Fallo captura IPcam")) << "the 5 s time-out came";
+    EXPECT_EQ(t.lines().filter("Fallo captura IPcam 1 (").filter("sin respuesta a tiempo").size(),
+              1)
+        << "the 5 s time-out came, said once with its reason";
     EXPECT_LT(worstGap, 500) << "a request held the loop";
 }
 
