@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "BenchPlatform.h"
-#include "ui/Jpeg.h"
+#include "formats/Jpeg.h"
 #include "windows/ChartPicturesView.h"
 
 namespace {

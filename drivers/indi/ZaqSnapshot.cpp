@@ -2,18 +2,20 @@
 
 #include <cmath>
 
+#include "state/ReasonKeys.h"
+
 namespace zaq::indi {
 
 const std::vector<ReasonLight> kReasonLights = {
-    {"rain", "ZAQ_RAIN", "Lluvia"},
-    {"supply", "ZAQ_SUPPLY", "Alimentacion"},
-    {"clouds", "ZAQ_CLOUDS", "Nubes"},
-    {"sky", "ZAQ_SKY", "Brillo del cielo"},
-    {"wind", "ZAQ_WIND", "Viento"},
-    {"meanwind", "ZAQ_MEAN_WIND", "Viento medio"},
-    {"thermalwind", "ZAQ_THERMAL_WIND", "Viento termico"},
-    {"silent", "ZAQ_SILENT", "Estacion sin datos"},
-    {"supplystop", "ZAQ_SUPPLY_STOP", "STOP por alimentacion"},
+    {reasonkeys::kRain, "ZAQ_RAIN", "Lluvia"},
+    {reasonkeys::kSupply, "ZAQ_SUPPLY", "Alimentacion"},
+    {reasonkeys::kClouds, "ZAQ_CLOUDS", "Nubes"},
+    {reasonkeys::kSky, "ZAQ_SKY", "Brillo del cielo"},
+    {reasonkeys::kWind, "ZAQ_WIND", "Viento"},
+    {reasonkeys::kMeanWind, "ZAQ_MEAN_WIND", "Viento medio"},
+    {reasonkeys::kThermalWind, "ZAQ_THERMAL_WIND", "Viento termico"},
+    {reasonkeys::kSilent, "ZAQ_SILENT", "Estacion sin datos"},
+    {reasonkeys::kSupplyStop, "ZAQ_SUPPLY_STOP", "STOP por alimentacion"},
 };
 
 std::vector<WeatherValue> weatherValues(const ZaqSnapshot& s) {

@@ -9,7 +9,7 @@
 #include "alpaca/ObservingConditionsDevice.h"
 #include "alpaca/SafetyMonitorDevice.h"
 #include "automation/WeatherService.h"
-#include "base/ProgramVersion.h"
+#include "state/ProgramVersion.h"
 
 namespace zaq {
 namespace {

@@ -4,7 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "base/ProgramVersion.h"
+#include "state/ProgramVersion.h"
 
 namespace zaq {
 

@@ -6,10 +6,10 @@
 #include <QTcpServer>
 #include <QUrlQuery>
 
-#include "base/MessagesList.h"
-#include "ui/GuardedTcpServer.h"
-#include "ui/HttpRefusals.h"
-#include "ui/TextFile.h"
+#include "formats/TextFile.h"
+#include "net/GuardedTcpServer.h"
+#include "net/HttpRefusals.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "automation/WeatherService.h"
-#include "base/CurrentReadings.h"
+#include "state/CurrentReadings.h"
 
 namespace zaq {
 namespace {

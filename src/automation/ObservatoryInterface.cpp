@@ -6,10 +6,10 @@
 
 #include "automation/WeatherInterface.h"
 #include "automation/WeatherService.h"
-#include "base/CurrentReadings.h"
-#include "base/RoofState.h"
-#include "base/SafetyState.h"
 #include "control/SafetyEvaluation.h"
+#include "state/CurrentReadings.h"
+#include "state/RoofState.h"
+#include "state/SafetyState.h"
 
 namespace zaq {
 namespace {

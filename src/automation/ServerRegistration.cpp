@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "automation/WeatherInterface.h"
-#include "ui/TextFile.h"
+#include "formats/TextFile.h"
 
 namespace zaq {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "automation/WeatherService.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/SafetyState.h"
-#include "ui/DateTimeText.h"
+#include "formats/DateTimeText.h"
+#include "forms/MainForm.h"
+#include "state/CurrentReadings.h"
+#include "state/SafetyState.h"
 
 namespace zaq {
 

@@ -12,7 +12,7 @@
 #include "automation/ObservatoryInterface.h"
 #include "automation/WeatherInterface.h"
 #include "automation/WeatherService.h"
-#include "base/MessagesList.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 namespace {

@@ -1,17 +1,18 @@
 #include "automation/WeatherService.h"
 
-#include "base/Clock.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/MasterPc.h"
-#include "base/MessagesList.h"
-#include "base/RoofState.h"
-#include "base/SafetyState.h"
-#include "base/SettingsForm.h"
+#include "control/RoofControl.h"
 #include "control/SafetyEvaluation.h"
+#include "formats/Windows1252.h"
+#include "forms/MainForm.h"
+#include "forms/SettingsForm.h"
+#include "state/Clock.h"
+#include "state/CurrentReadings.h"
+#include "state/MasterPc.h"
+#include "state/MessagesList.h"
+#include "state/RoofState.h"
+#include "state/SafetyState.h"
 #include "station/CommandQueue.h"
 #include "station/LastDataMessage.h"
-#include "ui/Windows1252.h"
 
 namespace zaq {
 
@@ -68,25 +69,20 @@ WeatherService::WeatherService(Deps deps) : d_(std::move(deps)) {
 
 // An order thrown away with the queue will never move the roof: report what the station says.
 void WeatherService::forgetDiscardedOrder(const QByteArray& text) {
-    if ((order_ == Order::Open && text == "(X001)") ||
-        (order_ == Order::Close && text == "(X000)")) {
-        order_ = Order::None;
+    if (order_ && text == RoofControl::commandOf(*order_)) {
+        order_.reset();
     }
 }
 
 bool WeatherService::roofOpen() const {
-    return openForAutomation(roofState(d_.main.PTecho));
+    return d_.roof.roofOpenFor(RoofCaller::Automation);
 }
 // The client is trusted: neither the limits nor the master setting are looked at.
 void WeatherService::openShutter() {
-    if (!roofOpen()) {
-        d_.queue.enqueueCommand("(X001)");
-    }
+    d_.roof.orderRoof(RoofOrder::Open, RoofCaller::Automation);
 }
 void WeatherService::closeShutter() {
-    if (roofOpen()) {
-        d_.queue.enqueueCommand("(X000)");
-    }
+    d_.roof.orderRoof(RoofOrder::Close, RoofCaller::Automation);
 }
 int WeatherService::shutterStatus() const {
     return roofOpen() ? 0 : 1;
@@ -94,33 +90,27 @@ int WeatherService::shutterStatus() const {
 double WeatherService::skyMagnitude() const {
     return d_.readings.skyMagnitude;
 }
-void WeatherService::requireMaster() const {
-    if (!isMasterPc(d_.settings)) {
-        throw WeatherError(listenOnlyText().toStdString());
+// Both open states count as open here, so that a roof reported open is always closed.
+void WeatherService::orderRoofChecked(RoofOrder order) {
+    switch (d_.roof.orderRoof(order, RoofCaller::Network)) {
+        case RoofOutcome::ListenOnly:
+            throw WeatherError(listenOnlyText().toStdString());
+        case RoofOutcome::LimitsExceeded:
+            throw WeatherError(openingRefusal().toStdString());
+        case RoofOutcome::Queued:
+            order_ = order;
+            return;
+        default:
+            return;
     }
 }
 
-// Both open states count as open here, so that a roof reported open is always closed.
-void WeatherService::openRoofChecked() {
-    requireMaster();
-    if (!safe()) {
-        QString refusal = openingRefusedText();
-        for (const VerdictReason& reason : verdictReasons()) {
-            refusal += u' ' + reason.text + u'.';
-        }
-        throw WeatherError(refusal.toStdString());
+QString WeatherService::openingRefusal() const {
+    QString refusal = openingRefusedText();
+    for (const VerdictReason& reason : verdictReasons()) {
+        refusal += u' ' + reason.text + u'.';
     }
-    if (!openForRoofButton(roofState(d_.main.PTecho))) {
-        d_.queue.enqueueCommand("(X001)");
-        order_ = Order::Open;
-    }
-}
-void WeatherService::closeRoofChecked() {
-    requireMaster();
-    if (openForRoofButton(roofState(d_.main.PTecho))) {
-        d_.queue.enqueueCommand("(X000)");
-        order_ = Order::Close;
-    }
+    return refusal;
 }
 
 // The station's echo of an order names the movement until the next data message reports the
@@ -131,35 +121,32 @@ WeatherService::RoofMotion WeatherService::roofMotion() {
     }
     const QString& caption = d_.main.PTecho.text;
     if (caption == QLatin1String("Abriendo Obs.") || caption == QLatin1String("Cerrando Obs.")) {
-        order_ = Order::None;
+        order_.reset();
         return caption.startsWith(u'A') ? RoofMotion::Opening : RoofMotion::Closing;
     }
-    const bool open = openForRoofButton(roofState(d_.main.PTecho));
-    if (order_ == Order::Open && !open) {
+    const bool open = d_.roof.roofOpenFor(RoofCaller::Network);
+    if (order_ == RoofOrder::Open && !open) {
         return RoofMotion::Opening;
     }
-    if (order_ == Order::Close && open) {
+    if (order_ == RoofOrder::Close && open) {
         return RoofMotion::Closing;
     }
-    order_ = Order::None;
+    order_.reset();
     return open ? RoofMotion::Open : RoofMotion::Closed;
 }
 
 QString WeatherService::pendingOrder() {
-    if (d_.queue.holds(QByteArrayLiteral("(X001)"))) {
-        return QStringLiteral("abrir");
-    }
-    if (d_.queue.holds(QByteArrayLiteral("(X000)"))) {
-        return QStringLiteral("cerrar");
+    const auto named = [](RoofOrder order) {
+        return order == RoofOrder::Open ? QStringLiteral("abrir") : QStringLiteral("cerrar");
+    };
+    for (const RoofOrder order : {RoofOrder::Open, RoofOrder::Close}) {
+        if (d_.queue.holds(RoofControl::commandOf(order))) {
+            return named(order);
+        }
     }
     const RoofMotion motion = roofMotion();
-    if (order_ == Order::Open && motion == RoofMotion::Opening) {
-        return QStringLiteral("abrir");
-    }
-    if (order_ == Order::Close && motion == RoofMotion::Closing) {
-        return QStringLiteral("cerrar");
-    }
-    return {};
+    const bool moving = motion == RoofMotion::Opening || motion == RoofMotion::Closing;
+    return order_ && moving ? named(*order_) : QString();
 }
 
 bool WeatherService::stationSilent() const {

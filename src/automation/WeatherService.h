@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "control/RoofControl.h"
+
 namespace zaq {
 
 enum class RoofState;
@@ -44,6 +46,7 @@ class WeatherService {
         MainForm& main;
         SettingsForm& settings;
         CommandQueue& queue;
+        RoofControl& roof;
         MessagesList& messages;
         const Clock& clock;
         // The station's bytes into the dispatcher, as if they had been received.
@@ -79,8 +82,8 @@ class WeatherService {
     // For the surfaces beyond this PC, which must not report an order that will never leave:
     // throw a WeatherError with the program's refusal on a listen-only PC or, for an opening,
     // when the closing limits forbid it.
-    void openRoofChecked();
-    void closeRoofChecked();
+    void openRoofChecked() { orderRoofChecked(RoofOrder::Open); }
+    void closeRoofChecked() { orderRoofChecked(RoofOrder::Close); }
     RoofMotion roofMotion();
     bool stationSilent() const;
     bool master() const;
@@ -108,12 +111,12 @@ class WeatherService {
   private:
     bool roofOpen() const;
     void forgetDiscardedOrder(const QByteArray& text);
-    void requireMaster() const;
+    void orderRoofChecked(RoofOrder order);
+    QString openingRefusal() const;
 
     Deps d_;
     bool automationConnected_ = false;
-    enum class Order { None, Open, Close };
-    Order order_ = Order::None;  // the order a network surface sent, until the roof answers it
+    std::optional<RoofOrder> order_;  // the order a network surface sent, until the roof answers it
 };
 
 }  // namespace zaq

@@ -1,6 +1,6 @@
 #include "cameras/HttpClient.h"
 
-#include "base/MessagesList.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 

@@ -4,17 +4,17 @@
 #include <QImage>
 #include <QPainter>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/MessagesList.h"
-#include "base/SettingsForm.h"
+#include "formats/DateTimeText.h"
+#include "formats/Jpeg.h"
+#include "formats/TextFile.h"
+#include "forms/MainForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
 #include "records/Banner.h"
-#include "ui/DateTimeText.h"
-#include "ui/Jpeg.h"
-#include "ui/Prompter.h"
-#include "ui/TextFile.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 namespace {

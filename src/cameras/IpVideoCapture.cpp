@@ -1,9 +1,9 @@
 #include "cameras/IpVideoCapture.h"
 
-#include "base/Configuration.h"
-#include "base/MessagesList.h"
-#include "base/SettingsForm.h"
 #include "cameras/ImageOverlay.h"
+#include "forms/SettingsForm.h"
+#include "state/Configuration.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 

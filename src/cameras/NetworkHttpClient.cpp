@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "ui/SocketErrorText.h"
-#include "ui/TextFile.h"
+#include "formats/TextFile.h"
+#include "net/SocketErrorText.h"
 
 namespace zaq {
 namespace {

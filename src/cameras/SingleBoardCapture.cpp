@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "base/Configuration.h"
-#include "base/MessagesList.h"
-#include "base/SettingsForm.h"
 #include "cameras/ImageOverlay.h"
+#include "forms/SettingsForm.h"
+#include "state/Configuration.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 

@@ -1,15 +1,15 @@
 #include "control/BatteryWatch.h"
 
-#include "base/ActivityLog.h"
-#include "base/Clock.h"
-#include "base/CurrentReadings.h"
-#include "base/MessagesList.h"
-#include "base/ReadingLimit.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
-#include "base/SystemShutdown.h"
-#include "ui/DateTimeText.h"
-#include "ui/NumberFormat.h"
+#include "formats/DateTimeText.h"
+#include "formats/NumberFormat.h"
+#include "forms/SettingsForm.h"
+#include "state/ActivityLog.h"
+#include "state/Clock.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
+#include "state/ReadingLimit.h"
+#include "state/StationFlags.h"
+#include "state/SystemShutdown.h"
 
 namespace zaq {
 

@@ -1,10 +1,10 @@
 #include "control/LivePanel.h"
 
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/SafetyState.h"
-#include "base/StationFlags.h"
-#include "ui/NumberFormat.h"
+#include "formats/NumberFormat.h"
+#include "forms/MainForm.h"
+#include "state/CurrentReadings.h"
+#include "state/SafetyState.h"
+#include "state/StationFlags.h"
 
 namespace zaq {
 

@@ -1,86 +1,126 @@
 #include "control/RoofControl.h"
 
-#include "base/MainForm.h"
-#include "base/MasterPc.h"
-#include "base/RoofState.h"
-#include "base/SafetyState.h"
-#include "base/SettingsForm.h"
+#include <optional>
+
+#include "forms/MainForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
+#include "state/MasterPc.h"
+#include "state/RoofState.h"
+#include "state/SafetyState.h"
 #include "station/CommandQueue.h"
-#include "ui/Prompter.h"
+#include "station/StationCommands.h"
 
 namespace zaq {
 
-// The roof button's font colour is the permission the last safety evaluation gave.
-bool RoofControl::openingPermittedByButton() const {
-    return p_.main.BBAbrirObs.fontColour == colours::buttonText;
+const char* RoofControl::commandOf(RoofOrder order) {
+    return order == RoofOrder::Open ? commands::kRoofOpen : commands::kRoofClose;
+}
+
+bool RoofControl::roofOpenFor(RoofCaller caller) const {
+    const RoofState state = roofState(p_.main.PTecho);
+    const bool skyBlueOnly = caller == RoofCaller::Automatic || caller == RoofCaller::Automation;
+    return skyBlueOnly ? openForAutomation(state) : openForRoofButton(state);
+}
+
+// The button's font colour is the permission the last evaluation gave, red too while the
+// station is silent; the automatic control and the network surfaces read the verdict itself.
+bool RoofControl::openingPermittedFor(RoofCaller caller) const {
+    switch (caller) {
+        case RoofCaller::Button:
+            return p_.main.BBAbrirObs.fontColour == colours::buttonText;
+        case RoofCaller::Automation:
+            return true;
+        default:
+            return p_.safety.openingPermitted;
+    }
+}
+
+// Who may order, and the button's hold-off: a second order within ten seconds is refused while
+// opening is permitted.
+std::optional<RoofOutcome> RoofControl::refusedBeforeLooking(RoofCaller caller) {
+    if (caller == RoofCaller::Network && !isMasterPc(p_.settings)) {
+        return RoofOutcome::ListenOnly;
+    }
+    if (caller != RoofCaller::Button) {
+        return std::nullopt;
+    }
+    if (!commandingAllowed(p_.settings, p_.prompter)) {
+        return RoofOutcome::ListenOnly;
+    }
+    if (p_.safety.roofOrderHeld() && openingPermittedFor(caller)) {
+        p_.main.BBAbrirObs.text = QStringLiteral("Esperar");
+        return RoofOutcome::Held;
+    }
+    p_.safety.startRoofHoldOff();
+    return std::nullopt;
+}
+
+RoofOutcome RoofControl::orderRoof(RoofOrder order, RoofCaller caller) {
+    if (const std::optional<RoofOutcome> refused = refusedBeforeLooking(caller)) {
+        return *refused;
+    }
+    const bool button = caller == RoofCaller::Button;
+    if (order == RoofOrder::Open && !openingPermittedFor(caller)) {
+        if (button) {
+            p_.prompter.warn(openingRefusedText());
+        }
+        return RoofOutcome::LimitsExceeded;
+    }
+    if (roofOpenFor(caller) == (order == RoofOrder::Open)) {
+        return RoofOutcome::AlreadyThere;
+    }
+    if (button && !p_.prompter.ask(order == RoofOrder::Open
+                                       ? QStringLiteral("¿Confirma APERTURA del Techo?")
+                                       : QStringLiteral("¿Confirma CIERRE del Techo?"))) {
+        return RoofOutcome::NotConfirmed;
+    }
+    p_.queue.enqueueCommand(commandOf(order));
+    return RoofOutcome::Queued;
 }
 
 void RoofControl::BBAbrirObsClick() {
-    if (!commandingAllowed(p_.settings, p_.prompter)) {
-        return;
-    }
-    // A second order within ten seconds is refused while opening is permitted.
-    if (p_.safety.roofOrderHeld() && openingPermittedByButton()) {
-        p_.main.BBAbrirObs.text = QStringLiteral("Esperar");
-        return;
-    }
-    p_.safety.startRoofHoldOff();
-    if (openForRoofButton(roofState(p_.main.PTecho))) {
-        if (p_.prompter.ask(QStringLiteral("¿Confirma CIERRE del Techo?"))) {
-            p_.queue.enqueueCommand("(X000)");
-        }
-    } else if (openingPermittedByButton()) {
-        if (p_.prompter.ask(QStringLiteral("¿Confirma APERTURA del Techo?"))) {
-            p_.queue.enqueueCommand("(X001)");
-        }
-    } else {
-        p_.prompter.warn(openingRefusedText());
-    }
+    orderRoof(roofOpenFor(RoofCaller::Button) ? RoofOrder::Close : RoofOrder::Open,
+              RoofCaller::Button);
 }
 
 void RoofControl::Ab1Click() {
     if (p_.prompter.ask(QStringLiteral(
             "¿Abrir Techo FORZANDO NIVELES? Debera cerrar manualmente al terminar"))) {
-        p_.queue.enqueueCommand("(X007)");
+        p_.queue.enqueueCommand(commands::kRoofOpenForced);
     }
 }
 
 void RoofControl::CalentadorAUTOClick() {
-    p_.queue.enqueueCommand("(S000)");
+    p_.queue.enqueueCommand(commands::kHeaterAuto);
 }
 void RoofControl::CalentadorONClick() {
-    p_.queue.enqueueCommand("(S005)");
+    p_.queue.enqueueCommand(commands::kHeaterOn);
 }
 void RoofControl::CalentadorOFFClick() {
-    p_.queue.enqueueCommand("(S004)");
+    p_.queue.enqueueCommand(commands::kHeaterOff);
 }
 void RoofControl::TimerStatusClick() {
-    p_.queue.enqueueCommand("(s)");
+    p_.queue.enqueueCommand(commands::kTimerRelayHours);
 }
 
-// The queue sends its newest entry first: the station gets "(s)" before "(S009)".
+// The queue sends its newest entry first: the station gets "(s)" before commands::kTimerRelayOn.
 void RoofControl::TimerONClick() {
-    p_.queue.enqueueCommand("(S009)");
-    p_.queue.enqueueCommand("(s)");
+    p_.queue.enqueueCommand(commands::kTimerRelayOn);
+    p_.queue.enqueueCommand(commands::kTimerRelayHours);
     p_.main.PCalentar.text = QStringLiteral("Timer ON");
 }
 
 void RoofControl::TimerOFFClick() {
-    p_.queue.enqueueCommand("(S008)");
+    p_.queue.enqueueCommand(commands::kTimerRelayOff);
 }
 
 // A roof reported open in the second (yellow) state is not closed automatically. The command
 // repeats at every evaluation until the roof panel changes.
 void RoofControl::autoRoofControl() {
-    if (!p_.settings.CBAperturaAuto.checked) {
-        return;
-    }
-    const bool open = openForAutomation(roofState(p_.main.PTecho));
-    if (!p_.safety.openingPermitted && open) {
-        p_.queue.enqueueCommand("(X000)");
-    }
-    if (p_.safety.openingPermitted && !open) {
-        p_.queue.enqueueCommand("(X001)");
+    if (p_.settings.CBAperturaAuto.checked) {
+        orderRoof(p_.safety.openingPermitted ? RoofOrder::Open : RoofOrder::Close,
+                  RoofCaller::Automatic);
     }
 }
 

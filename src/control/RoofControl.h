@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace zaq {
 
 class CommandQueue;
@@ -7,6 +9,19 @@ class Prompter;
 struct MainForm;
 struct SafetyState;
 struct SettingsForm;
+
+enum class RoofOrder { Open, Close };
+
+// Who orders the roof, each with its own rules:
+// - Button: the master check, the ten-second hold-off, the confirmation and the refusal are asked
+//   and said through the prompter; both open states are open; the button's font permits opening.
+// - Automatic: the sky-blue state alone is open; the verdict permits opening.
+// - Automation: the trusted D-Bus member; the sky-blue state alone is open; no limits, no master.
+// - Network: the Alpaca and zaq.Observatory orders; refused on a listen-only PC and, for an
+//   opening, while the verdict forbids it, even with the roof open; both open states are open.
+enum class RoofCaller { Button, Automatic, Automation, Network };
+
+enum class RoofOutcome { Queued, AlreadyThere, NotConfirmed, Held, ListenOnly, LimitsExceeded };
 
 // The roof button, the roof panel's "Abrir Forzando Limites", the heater panel's menu, the
 // automatic opening and closing, and the one-second roof timer. Everything is queued; only the
@@ -35,8 +50,14 @@ class RoofControl {
     void autoRoofControl();
     void TimerTechoTimer();
 
+    // Every roof order goes through here.
+    RoofOutcome orderRoof(RoofOrder order, RoofCaller caller);
+    bool roofOpenFor(RoofCaller caller) const;
+    static const char* commandOf(RoofOrder order);
+
   private:
-    bool openingPermittedByButton() const;
+    bool openingPermittedFor(RoofCaller caller) const;
+    std::optional<RoofOutcome> refusedBeforeLooking(RoofCaller caller);
 
     Deps p_;
 };

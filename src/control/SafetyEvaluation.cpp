@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "base/ClosingLimits.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/ReadingLimit.h"
 #include "control/BatteryWatch.h"
 #include "control/RoofControl.h"
-#include "ui/DateTimeText.h"
-#include "ui/NumberFormat.h"
+#include "formats/DateTimeText.h"
+#include "formats/NumberFormat.h"
+#include "forms/MainForm.h"
+#include "state/ClosingLimits.h"
+#include "state/CurrentReadings.h"
+#include "state/ReadingLimit.h"
+#include "state/ReasonKeys.h"
 
 namespace zaq {
 namespace {
@@ -125,25 +126,25 @@ std::vector<VerdictReason> SafetyEvaluation::reasons(const SafetyState& safety,
 QString SafetyEvaluation::reasonKey(Kind kind) {
     switch (kind) {
         case Kind::Rain:
-            return QStringLiteral("rain");
+            return QString::fromLatin1(reasonkeys::kRain);
         case Kind::Supply:
-            return QStringLiteral("supply");
+            return QString::fromLatin1(reasonkeys::kSupply);
         case Kind::Clouds:
-            return QStringLiteral("clouds");
+            return QString::fromLatin1(reasonkeys::kClouds);
         case Kind::SkyBrightness:
-            return QStringLiteral("sky");
+            return QString::fromLatin1(reasonkeys::kSky);
         case Kind::Wind:
-            return QStringLiteral("wind");
+            return QString::fromLatin1(reasonkeys::kWind);
         case Kind::MeanWind:
-            return QStringLiteral("meanwind");
+            return QString::fromLatin1(reasonkeys::kMeanWind);
         case Kind::ThermalWind:
-            return QStringLiteral("thermalwind");
+            return QString::fromLatin1(reasonkeys::kThermalWind);
         case Kind::StationSilent:
-            return QStringLiteral("silent");
+            return QString::fromLatin1(reasonkeys::kSilent);
         case Kind::SupplyStop:
             break;
     }
-    return QStringLiteral("supplystop");
+    return QString::fromLatin1(reasonkeys::kSupplyStop);
 }
 
 }  // namespace zaq

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "base/SafetyState.h"
+#include "state/SafetyState.h"
 
 namespace zaq {
 

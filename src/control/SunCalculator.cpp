@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/MainForm.h"
-#include "base/MessagesForm.h"
-#include "base/SettingsForm.h"
-#include "ui/DayCount.h"
-#include "ui/NumberFormat.h"
-#include "ui/Prompter.h"
-#include "ui/UserNumber.h"
+#include "formats/DayCount.h"
+#include "formats/NumberFormat.h"
+#include "formats/UserNumber.h"
+#include "forms/MainForm.h"
+#include "forms/MessagesForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
 
 namespace zaq {
 namespace {

@@ -1,13 +1,13 @@
 #include "core/AcousticAlarms.h"
 
-#include "base/ActivityLog.h"
-#include "base/Clock.h"
-#include "base/SafetyState.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
 #include "control/SafetyEvaluation.h"
 #include "core/SoundPlayer.h"
-#include "ui/DateTimeText.h"
+#include "formats/DateTimeText.h"
+#include "forms/SettingsForm.h"
+#include "state/ActivityLog.h"
+#include "state/Clock.h"
+#include "state/SafetyState.h"
+#include "state/StationFlags.h"
 
 namespace zaq {
 

@@ -4,20 +4,6 @@
 
 #include "automation/VerdictLine.h"
 #include "automation/WeatherService.h"
-#include "base/ActivityLog.h"
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/GraphsForm.h"
-#include "base/MainForm.h"
-#include "base/MessagesForm.h"
-#include "base/MessagesList.h"
-#include "base/ReadingSums.h"
-#include "base/SafetyState.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
-#include "base/SummaryForm.h"
-#include "base/SystemShutdown.h"
 #include "cameras/HttpClient.h"
 #include "cameras/ImageOverlay.h"
 #include "cameras/IpVideoCapture.h"
@@ -35,6 +21,12 @@
 #include "core/SoundPlayer.h"
 #include "core/StartupSequence.h"
 #include "core/SummaryActions.h"
+#include "forms/GraphsForm.h"
+#include "forms/MainForm.h"
+#include "forms/MessagesForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
+#include "forms/SummaryForm.h"
 #include "graphs/ChartModel.h"
 #include "graphs/ChartPictures.h"
 #include "graphs/GraphStore.h"
@@ -56,7 +48,17 @@
 #include "settings/Datalogger.h"
 #include "settings/MessagesActions.h"
 #include "settings/PcSettings.h"
+#include "settings/SettingEchoes.h"
 #include "settings/StationSettings.h"
+#include "state/ActivityLog.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
+#include "state/ReadingSums.h"
+#include "state/SafetyState.h"
+#include "state/StationFlags.h"
+#include "state/SystemShutdown.h"
 #include "station/BlockRecord.h"
 #include "station/BlockRefill.h"
 #include "station/ClientSocketZAQ.h"
@@ -66,14 +68,12 @@
 #include "station/LiveReadings.h"
 #include "station/Pinger.h"
 #include "station/SerialLink.h"
-#include "station/SettingEchoes.h"
 #include "station/ShortMessageHandler.h"
 #include "station/StationDispatcher.h"
 #include "station/StationExtremes.h"
 #include "station/StationHooks.h"
 #include "station/StationLink.h"
 #include "station/WeatherDisplayFeed.h"
-#include "ui/Prompter.h"
 
 namespace zaq {
 
@@ -223,7 +223,7 @@ struct AppContext {
         {link, startup, alarms, queue, messages, flags, mainForm, settingsForm, timerDuties, roof}};
     MessagesActions messagesActions{
         {messagesForm, messages, settingsForm, config, queue, prompter, clock}};
-    WeatherService weather{{readings, safety, lastDataMessage, mainForm, settingsForm, queue,
+    WeatherService weather{{readings, safety, lastDataMessage, mainForm, settingsForm, queue, roof,
                             messages, clock,
                             [this](const QByteArray& b) { wiring.feedStationBytes(b); }}};
     VerdictLine verdictLine{weather, mainForm};

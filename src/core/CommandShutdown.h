@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/SystemShutdown.h"
+#include "state/SystemShutdown.h"
 
 namespace zaq {
 

@@ -1,6 +1,6 @@
 #include "core/HeadlessPrompter.h"
 
-#include "base/MessagesList.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 

@@ -1,8 +1,8 @@
 #include "core/HeadlessStatus.h"
 
-#include "base/MainForm.h"
-#include "base/SafetyState.h"
-#include "ui/DateTimeText.h"
+#include "formats/DateTimeText.h"
+#include "forms/MainForm.h"
+#include "state/SafetyState.h"
 
 namespace zaq {
 

@@ -1,11 +1,11 @@
 #include "core/MainActions.h"
 
-#include "base/Clock.h"
-#include "base/GraphsForm.h"
-#include "base/MainForm.h"
-#include "base/MessagesForm.h"
-#include "base/SettingsForm.h"
-#include "base/SummaryForm.h"
+#include "forms/GraphsForm.h"
+#include "forms/MainForm.h"
+#include "forms/MessagesForm.h"
+#include "forms/SettingsForm.h"
+#include "forms/SummaryForm.h"
+#include "state/Clock.h"
 
 namespace zaq {
 

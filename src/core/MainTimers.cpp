@@ -1,13 +1,13 @@
 #include "core/MainTimers.h"
 
-#include "base/MainForm.h"
-#include "base/MessagesList.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
 #include "control/RoofControl.h"
 #include "core/AcousticAlarms.h"
 #include "core/ProgramHooks.h"
 #include "core/StartupSequence.h"
+#include "forms/MainForm.h"
+#include "forms/SettingsForm.h"
+#include "state/MessagesList.h"
+#include "state/StationFlags.h"
 #include "station/CommandQueue.h"
 #include "station/StationLink.h"
 

@@ -1,19 +1,20 @@
 #include "core/StartupSequence.h"
 
-#include "base/ActivityLog.h"
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/MainForm.h"
-#include "base/MasterPc.h"
-#include "base/MessagesList.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
+#include "formats/DateTimeText.h"
+#include "forms/MainForm.h"
+#include "forms/SettingsForm.h"
+#include "state/ActivityLog.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/MasterPc.h"
+#include "state/MessagesList.h"
+#include "state/StationFlags.h"
 #include "station/ClientSocketZAQ.h"
 #include "station/CommandQueue.h"
 #include "station/SerialLink.h"
+#include "station/StationCommands.h"
 #include "station/StationHooks.h"
 #include "station/StationLink.h"
-#include "ui/DateTimeText.h"
 
 namespace zaq {
 
@@ -26,7 +27,7 @@ void StartupSequence::both(const QString& line) {
 void StartupSequence::run() {
     p_.periodicProcessing.runPeriodicProcessing();
     p_.main.window.focus(QStringLiteral("PIndicadores"));
-    p_.queue.enqueueCommand("(@01373)");
+    p_.queue.enqueueCommand(commands::kDayExtremes);
     p_.log.appendActivityLog(QStringLiteral("-------- Inicio del programa --------"));
     p_.flags.startupDone = true;
     p_.messages.addMessage(timeText(p_.clock.now()));
@@ -40,7 +41,7 @@ void StartupSequence::run() {
     }
     reportOptions();
     p_.messages.addMessage(QStringLiteral("     "));
-    p_.queue.enqueueCommand("(y)");
+    p_.queue.enqueueCommand(commands::kStationClock);
 }
 
 void StartupSequence::openNetwork() {
@@ -95,7 +96,7 @@ void StartupSequence::reportOptions() {
         p_.log.appendActivityLog(QStringLiteral("PC no Master, solo escucha."));
     }
     if (p_.config.reloadGraphs) {
-        p_.queue.enqueueCommand("(@t0000)");
+        p_.queue.enqueueCommand(commands::kDayBlocks);
         p_.messages.addMessage(QStringLiteral("Autorecarga de graficos 24h al inicio."));
     }
 }

@@ -1,10 +1,10 @@
 #include "core/SummaryActions.h"
 
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/SummaryForm.h"
+#include "formats/NumberFormat.h"
+#include "forms/MainForm.h"
+#include "forms/SummaryForm.h"
 #include "records/Banner.h"
-#include "ui/NumberFormat.h"
+#include "state/CurrentReadings.h"
 
 namespace zaq {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "ui/Colour.h"
+#include "forms/Colour.h"
 
 namespace zaq {
 

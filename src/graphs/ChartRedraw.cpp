@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/DateTimeText.h"
 #include "graphs/ChartModel.h"
 #include "graphs/GraphStore.h"
-#include "ui/DateTimeText.h"
 
 namespace zaq {
 namespace {

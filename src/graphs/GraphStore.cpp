@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/Clock.h"
-#include "base/MessagesList.h"
+#include "formats/DayCount.h"
+#include "formats/TextFile.h"
+#include "state/Clock.h"
+#include "state/MessagesList.h"
 #include "station/BlockRecord.h"
 #include "station/CommandQueue.h"
-#include "ui/DayCount.h"
-#include "ui/TextFile.h"
+#include "station/StationCommands.h"
 
 namespace zaq {
 namespace {
@@ -33,7 +34,7 @@ void GraphStore::restampTimes() {
 
 void GraphStore::requestDayDump(CommandQueue& queue) {
     restampTimes();
-    queue.enqueueCommand("(@t0000)");
+    queue.enqueueCommand(commands::kDayBlocks);
 }
 
 void GraphStore::initGraphStore() {

@@ -3,18 +3,18 @@
 #include <QFile>
 #include <QImage>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/GraphsForm.h"
-#include "base/MasterPc.h"
-#include "base/MessagesList.h"
-#include "base/SettingsForm.h"
+#include "formats/DateTimeText.h"
+#include "formats/Jpeg.h"
+#include "forms/GraphsForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
 #include "graphs/ChartPictures.h"
 #include "graphs/GraphStore.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/MasterPc.h"
+#include "state/MessagesList.h"
 #include "station/CommandQueue.h"
-#include "ui/DateTimeText.h"
-#include "ui/Jpeg.h"
-#include "ui/Prompter.h"
 
 namespace zaq {
 namespace {

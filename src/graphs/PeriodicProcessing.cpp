@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Clock.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/ReadingSums.h"
-#include "base/StationFlags.h"
+#include "formats/DayCount.h"
+#include "formats/NumberFormat.h"
+#include "formats/UserNumber.h"
+#include "forms/MainForm.h"
 #include "graphs/ChartModel.h"
 #include "graphs/ChartRedraw.h"
 #include "graphs/GraphStore.h"
-#include "ui/DayCount.h"
-#include "ui/NumberFormat.h"
-#include "ui/UserNumber.h"
+#include "state/Clock.h"
+#include "state/CurrentReadings.h"
+#include "state/ReadingSums.h"
+#include "state/StationFlags.h"
 
 namespace zaq {
 namespace {

@@ -6,18 +6,18 @@
 #include <QPainter>
 #include <cmath>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
-#include "base/MessagesList.h"
-#include "base/ReadingLimit.h"
-#include "base/SettingsForm.h"
+#include "formats/DateTimeText.h"
+#include "formats/Jpeg.h"
+#include "formats/TextFile.h"
+#include "forms/MainForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
 #include "graphs/GraphStore.h"
-#include "ui/DateTimeText.h"
-#include "ui/Jpeg.h"
-#include "ui/Prompter.h"
-#include "ui/TextFile.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
+#include "state/ReadingLimit.h"
 
 namespace zaq {
 namespace {

@@ -4,12 +4,12 @@
 #include <QImage>
 #include <iterator>
 
-#include "base/Configuration.h"
-#include "base/ReadingSums.h"
+#include "formats/Jpeg.h"
+#include "formats/TextFile.h"
+#include "forms/Prompter.h"
 #include "graphs/ChartPictures.h"
-#include "ui/Jpeg.h"
-#include "ui/Prompter.h"
-#include "ui/TextFile.h"
+#include "state/Configuration.h"
+#include "state/ReadingSums.h"
 
 namespace zaq {
 namespace {

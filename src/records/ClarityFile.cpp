@@ -1,12 +1,12 @@
 #include "records/ClarityFile.h"
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MessagesList.h"
-#include "base/ReadingLimit.h"
-#include "ui/DayCount.h"
-#include "ui/TextFile.h"
+#include "formats/DayCount.h"
+#include "formats/TextFile.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
+#include "state/ReadingLimit.h"
 
 namespace zaq {
 namespace {

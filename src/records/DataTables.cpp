@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MessagesList.h"
-#include "base/SafetyState.h"
-#include "base/SettingsForm.h"
+#include "formats/DateTimeText.h"
+#include "formats/DayCount.h"
+#include "formats/FileNaming.h"
+#include "formats/NumberFormat.h"
+#include "formats/TextFile.h"
+#include "forms/SettingsForm.h"
 #include "graphs/GraphStore.h"
 #include "graphs/PeriodicProcessing.h"
-#include "ui/DateTimeText.h"
-#include "ui/DayCount.h"
-#include "ui/FileNaming.h"
-#include "ui/NumberFormat.h"
-#include "ui/TextFile.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
+#include "state/SafetyState.h"
 
 namespace zaq {
 namespace {

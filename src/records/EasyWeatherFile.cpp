@@ -1,14 +1,14 @@
 #include "records/EasyWeatherFile.h"
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
+#include "formats/DateTimeText.h"
+#include "formats/DayCount.h"
+#include "formats/NumberFormat.h"
+#include "formats/TextFile.h"
+#include "forms/MainForm.h"
 #include "graphs/GraphStore.h"
-#include "ui/DateTimeText.h"
-#include "ui/DayCount.h"
-#include "ui/NumberFormat.h"
-#include "ui/TextFile.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
 
 namespace zaq {
 namespace {

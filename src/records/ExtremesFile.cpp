@@ -5,15 +5,15 @@
 #include <cstring>
 #include <optional>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MessagesList.h"
+#include "formats/DateTimeText.h"
+#include "formats/TextFile.h"
 #include "records/MonthYearExtremes.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
 #include "station/FieldReader.h"
 #include "station/StationExtremes.h"
-#include "ui/DateTimeText.h"
-#include "ui/TextFile.h"
 
 namespace zaq {
 namespace {

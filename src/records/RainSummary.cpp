@@ -1,11 +1,11 @@
 #include "records/RainSummary.h"
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "ui/DateTimeText.h"
-#include "ui/NumberFormat.h"
-#include "ui/TextFile.h"
+#include "formats/DateTimeText.h"
+#include "formats/NumberFormat.h"
+#include "formats/TextFile.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
 
 namespace zaq {
 

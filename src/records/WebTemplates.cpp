@@ -2,18 +2,18 @@
 
 #include <QFile>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MessagesList.h"
+#include "formats/DateTimeText.h"
+#include "formats/NumberFormat.h"
+#include "formats/TextFile.h"
+#include "formats/Windows1252.h"
 #include "graphs/ChartModel.h"
 #include "graphs/GraphStore.h"
 #include "records/MonthYearExtremes.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
+#include "state/MessagesList.h"
 #include "station/StationExtremes.h"
-#include "ui/DateTimeText.h"
-#include "ui/NumberFormat.h"
-#include "ui/TextFile.h"
-#include "ui/Windows1252.h"
 
 namespace zaq {
 namespace {

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <type_traits>
+#include <vector>
 
-#include "base/Configuration.h"
-#include "base/SettingsForm.h"
+#include "formats/NumberFormat.h"
+#include "forms/SettingsForm.h"
 #include "settings/ConfigImage.h"
 #include "settings/ConfigLayout.h"
-#include "ui/NumberFormat.h"
+#include "settings/StationSetting.h"
+#include "state/Configuration.h"
 
 namespace zaq {
 namespace {
@@ -16,38 +18,15 @@ using namespace cfglayout;
 using Kind = ConfigField::Kind;
 using Save = ConfigField::Save;
 using C = Configuration;
-using L = ClosingLimits;
 using F = SettingsForm;
 
 constexpr std::monostate kNoControl{};
 
 // clang-format off
-const std::array kFields = {
-    // Calibration copies.
-    ConfigField{kRainGaugeFactor, Kind::Integer, 3, 0, Save::Calibration, false, &C::rainGaugeFactor, &F::EKPluvio},
+const std::array kOtherFields = {
+    // Kept with the calibration, not sent: the station settings add theirs.
     ConfigField{kCloudLimitText, Kind::Integer, 3, 0, Save::Calibration, false, &C::cloudLimitText, kNoControl},
-    ConfigField{kBarometerOffset, Kind::Integer, 3, 0, Save::Calibration, false, &C::barometerOffset, &F::EOffset_Bar},
-    ConfigField{kAltitude, Kind::Integer, 4, 0, Save::Calibration, false, &C::altitudeM, &F::EAltura_Bar},
-    ConfigField{kDaylightGain, Kind::Scaled, 3, 100, Save::Calibration, false, &C::daylightGain, &F::EGLuzdia},
-    ConfigField{kCloudGain, Kind::Scaled, 3, 10, Save::Calibration, false, &C::cloudGain, &F::EGNubes},
-    ConfigField{kSkyGain, Kind::Scaled, 3, 100, Save::Calibration, false, &C::skyGain, &F::EGMagV},
-    ConfigField{kWmr968, Kind::Flag, 1, 0, Save::Calibration, false, &C::wmr968Messages, &F::CBoregon},
-    ConfigField{kTx20, Kind::Flag, 1, 0, Save::Calibration, false, &C::tx20, &F::CBtx20},
-    ConfigField{kSkyOffset, Kind::Scaled, 3, 10, Save::Calibration, false, &C::skyOffset, &F::EOfsetMagV},
-    ConfigField{kSolarOffset, Kind::Number, 3, 0, Save::Calibration, false, &C::solarOffset, &F::EOffset_UV},
-    ConfigField{kAnemometerArm, Kind::Integer, 3, 0, Save::Calibration, false, &C::anemometerArmMm, &F::EKAnem_mec},
-    ConfigField{kThermalFactor, Kind::Integer, 4, 0, Save::Calibration, false, &C::thermalAnemometerFactor, &F::EKAnem_1631},
     ConfigField{kThermalK2, Kind::Integer, 4, 0, Save::Calibration, false, &C::thermalAnemometerK2, &F::EK2Anem_term},
-    // Closing limits.
-    ConfigField{kLimitRain, Kind::Integer, 3, 0, Save::Limits, false, &L::rainPercent, &F::ELimiteLluvia},
-    ConfigField{kLimitCloud, Kind::Integer, 3, 0, Save::Limits, false, &L::cloudPercent, &F::ELimiteNubes},
-    ConfigField{kLimitSky, Kind::Scaled, 3, 10, Save::Limits, false, &L::skyMagnitude, &F::ELimiteLuznoche},
-    ConfigField{kLimitWind, Kind::Integer, 3, 0, Save::Limits, false, &L::windKmh, &F::ELimiteKmh},
-    ConfigField{kLimitMeanWind, Kind::Integer, 3, 0, Save::Limits, false, &L::meanWindKmh, &F::ELimiteKmhMedia},
-    ConfigField{kLimitThermalWind, Kind::Integer, 3, 0, Save::Limits, false, &L::thermalWindKmh, &F::ELimiteKmhT},
-    ConfigField{kLimitSupply, Kind::Scaled, 3, 10, Save::Limits, false, &L::supplyVolts, &F::ELimiteFuente},
-    ConfigField{kLimitPcWait, Kind::Integer, 3, 0, Save::Limits, false, &L::pcWaitSeconds, &F::ELimiteEspera},
-    ConfigField{kLimitDew, Kind::Integer, 3, 0, Save::Limits, false, &L::dewMarginC, &F::ELimiteRocio},
     // The PC's own settings, in the order "Guardar Configuración" writes them.
     ConfigField{kMaster, Kind::Flag, 1, 0, Save::Pc, false, &C::master, &F::CBmaster},
     ConfigField{kPingInternet, Kind::Flag, 1, 0, Save::Pc, false, &C::pingInternet, &F::CBPingInternet},
@@ -101,8 +80,24 @@ double scaledValue(const ConfigImage& image, const ConfigField& f) {
 
 }  // namespace
 
+// The station settings' fields first, then the rest.
 std::span<const ConfigField> configFields() {
-    return kFields;
+    static const std::vector<ConfigField> fields = [] {
+        std::vector<ConfigField> all;
+        for (const StationSetting& setting : stationSettings()) {
+            if (const auto& stored = setting.stored) {
+                const int extent = stored->kind == Kind::Scaled ? setting.scale : 0;
+                const ConfigField::Control control = setting.box != nullptr
+                                                         ? ConfigField::Control(setting.box)
+                                                         : ConfigField::Control(setting.edit);
+                all.push_back({stored->offset, stored->kind, stored->width, extent, setting.group,
+                               false, stored->value, control});
+            }
+        }
+        all.insert(all.end(), kOtherFields.begin(), kOtherFields.end());
+        return all;
+    }();
+    return fields;
 }
 
 void loadField(const ConfigField& f, const ConfigImage& image, Configuration& config) {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Configuration.h"
+#include "formats/TextFile.h"
 #include "settings/ConfigFields.h"
 #include "settings/ConfigImage.h"
 #include "settings/ConfigLayout.h"
-#include "ui/TextFile.h"
+#include "state/Configuration.h"
 
 namespace zaq {
 

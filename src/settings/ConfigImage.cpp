@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/UserNumber.h"
+#include "formats/Windows1252.h"
 #include "station/FieldReader.h"
-#include "ui/UserNumber.h"
-#include "ui/Windows1252.h"
 
 namespace zaq {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "base/Configuration.h"
-#include "base/MessagesList.h"
+#include "formats/DateTimeText.h"
+#include "formats/TextFile.h"
+#include "state/Configuration.h"
+#include "state/MessagesList.h"
 #include "station/SkyBrightness.h"
-#include "ui/DateTimeText.h"
-#include "ui/TextFile.h"
 
 namespace zaq {
 namespace {

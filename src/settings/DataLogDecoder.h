@@ -5,7 +5,7 @@
 #include <QTime>
 #include <array>
 
-#include "ui/DayCount.h"
+#include "formats/DayCount.h"
 
 namespace zaq {
 

@@ -1,15 +1,16 @@
 #include "settings/Datalogger.h"
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/MasterPc.h"
-#include "base/MessagesForm.h"
-#include "base/MessagesList.h"
-#include "base/StationFlags.h"
+#include "formats/UserNumber.h"
+#include "forms/MessagesForm.h"
+#include "forms/Prompter.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/MasterPc.h"
+#include "state/MessagesList.h"
+#include "state/StationFlags.h"
 #include "station/CommandQueue.h"
 #include "station/SerialLink.h"
-#include "ui/Prompter.h"
-#include "ui/UserNumber.h"
+#include "station/StationCommands.h"
 
 namespace zaq {
 namespace {
@@ -105,10 +106,12 @@ void Datalogger::BVelocidadClick() {
     const bool network = p_.config.networkMode;
     if (caption == kAt9600) {
         caption = kTo57600;
-        network ? void(p_.queue.enqueueCommand("(&057)")) : switchSerialSpeed("(&057)", 57);
+        network ? void(p_.queue.enqueueCommand(commands::kSpeed57600))
+                : switchSerialSpeed(commands::kSpeed57600, 57);
     } else if (caption == kAt57600) {
         caption = kTo9600;
-        network ? void(p_.queue.enqueueCommand("(&009)")) : switchSerialSpeed("(&009)", 9);
+        network ? void(p_.queue.enqueueCommand(commands::kSpeed9600))
+                : switchSerialSpeed(commands::kSpeed9600, 9);
     } else if (caption == kTo57600) {
         caption = kTo9600;
         if (!network) {
@@ -124,7 +127,7 @@ void Datalogger::BVelocidadClick() {
 
 // Straight to the port: past the queue and the master setting.
 void Datalogger::BstopDescargaClick() {
-    p_.serial.write("(q)");
+    p_.serial.write(commands::kStopDump);
 }
 
 void Datalogger::settleSpeed() {

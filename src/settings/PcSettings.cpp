@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "base/Configuration.h"
-#include "base/GraphsForm.h"
-#include "base/ProgramVersion.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
+#include "formats/NumberFormat.h"
+#include "formats/UserNumber.h"
+#include "forms/GraphsForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
 #include "settings/ConfigFields.h"
 #include "settings/ConfigFile.h"
 #include "settings/ConfigImage.h"
 #include "settings/ConfigLayout.h"
-#include "ui/NumberFormat.h"
-#include "ui/Prompter.h"
-#include "ui/UserNumber.h"
+#include "state/Configuration.h"
+#include "state/ProgramVersion.h"
+#include "state/StationFlags.h"
 
 namespace zaq {
 

@@ -1,92 +1,64 @@
 #include "settings/StationSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/MainForm.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
+#include "formats/UserNumber.h"
+#include "formats/Windows1252.h"
+#include "forms/MainForm.h"
+#include "forms/Prompter.h"
+#include "forms/SettingsForm.h"
 #include "settings/ConfigFields.h"
 #include "settings/ConfigFile.h"
 #include "settings/ConfigImage.h"
 #include "settings/ConfigLayout.h"
+#include "settings/StationSetting.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/StationFlags.h"
 #include "station/CommandQueue.h"
 #include "station/FieldReader.h"
 #include "station/Pinger.h"
-#include "ui/Prompter.h"
-#include "ui/UserNumber.h"
-#include "ui/Windows1252.h"
 
 namespace zaq {
 namespace {
 
 using F = SettingsForm;
+using Send = StationSetting::Send;
+using Group = ConfigField::Save;
 
-// A closing limit: integer limits are clamped above, the two decimal ones sent × 10 and read
-// back by the station only up to `highest`.
-struct LimitRow {
-    Edit F::*field;
-    const char* row;
-    const char* hint;
-    const char* prefix;
-    int scale;    // 1 for an integer
-    int highest;  // the clamp of an integer, the highest scaled value of a decimal
-};
+// The settings of one group, in the order they are sent.
+std::vector<const StationSetting*> group(Group which) {
+    std::vector<const StationSetting*> rows;
+    for (const StationSetting& setting : stationSettings()) {
+        if (setting.group == which && setting.label != nullptr) {
+            rows.push_back(&setting);
+        }
+    }
+    return rows;
+}
 
-const LimitRow kLimits[] = {
-    {&F::ELimiteLluvia, "Lluvia %:", "Valor Max: 100", "(L", 1, 100},
-    {&F::ELimiteNubes, "Nubes % :", "Valor Max: 100", "(N", 1, 100},
-    {&F::ELimiteLuznoche, "Magnitud Vis:", "Limite de brillo.", "(I", 10, 299},
-    {&F::ELimiteKmh, "Viento Km/h:", "Velocidad de Racha", "(W", 1, 250},
-    {&F::ELimiteKmhMedia, "Viento Media:", "Media en 10 min.", "(O", 1, 250},
-    {&F::ELimiteKmhT, "Viento T. Km/h:", "", "(V", 1, 250},
-    {&F::ELimiteEspera, "Espera PC sg:",
-     "Tiempo sin recibir presencia del PC para cerrar. Valor max 255 sg.", "(T", 1, 255},
-    {&F::ELimiteFuente, "Fuente v:", "Valor minimo para cierre.", "(F", 10, 199},
-    {&F::ELimiteRocio, "Rocio ºC:", "Tamb - Trocio", "(C", 1, 100},
-};
+// "(l)" … in the order the group's "Leer" asks for them.
+std::vector<QByteArray> requests(Group which) {
+    std::vector<std::pair<int, QByteArray>> ordered;
+    for (const StationSetting& setting : stationSettings()) {
+        if (setting.group == which && setting.requestOrder > 0) {
+            ordered.emplace_back(setting.requestOrder, setting.request());
+        }
+    }
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<QByteArray> texts;
+    for (auto& [order, text] : ordered) {
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
 
-constexpr const char* kLimitRequests[] = {"(l)", "(n)", "(i)", "(v)", "(o)",
-                                          "(w)", "(t)", "(f)", "(c)"};
-
-// A calibration constant and the form its command takes.
-struct CalibrationRow {
-    enum class Form { Integer, Altitude, CheckBox, Decimal, Signed, FiveDigitGain };
-    Edit F::*edit;
-    CheckBox F::*box;
-    const char* row;
-    const char* hint;
-    const char* prefix;
-    Form form;
-    int scale;
-};
-using Form = CalibrationRow::Form;
-
-const CalibrationRow kCalibration[] = {
-    {&F::EKPluvio, nullptr, "K Pluvio:", "mililitros por cuenta, tip. 124.", "(P", Form::Integer,
-     1},
-    {&F::EOffset_Bar, nullptr, "Baro. of. mBar:", "Max 250", "(B", Form::Integer, 1},
-    {&F::EAltura_Bar, nullptr, "Nivel mar, m:", "Altura en metros.", "(M", Form::Altitude, 1},
-    {&F::EOffset_UV, nullptr, "Rad.Solar Of.:", "", "(U", Form::Integer, 1},
-    {&F::EKAnem_mec, nullptr, "K. Ane. Mec:", "Medida brazo en mm. 36 con TX20.", "(A",
-     Form::Integer, 1},
-    {nullptr, &F::CBtx20, "TX20 :", "Para cambiar color pinchar TX20.", "(Z", Form::CheckBox, 1},
-    {nullptr, &F::CBoregon, "WR918", "Para cambiar color pinchar WR918.", "(\xD1", Form::CheckBox,
-     1},
-    {&F::EKAnem_1631, nullptr, "K Ane. Term:", "Max 250", "(G", Form::Integer, 1},
-    {&F::EGNubes, nullptr, "Nubes G:", "Ganancia.", "(R", Form::Decimal, 10},
-    {&F::EGLuzdia, nullptr, "Rad.Solar G.:", "Ganancia.", "(J", Form::Decimal, 100},
-    {&F::EOfsetVcc, nullptr, "Fuente Of.:", "Decimas de voltio", "(F", Form::Signed, 10},
-    {&F::EOfsetMagV, nullptr, "Mag. Vis. Of:", "Offset aplicado a la magnitu.", "(I", Form::Signed,
-     10},
-    {&F::EGMagV, nullptr, "Mag. Vis. G:", "Ganancia aplicada en el uP a la frecuencia del sensor.",
-     "(I", Form::FiveDigitGain, 100},
-};
-
-constexpr const char* kCalibrationRequests[] = {"(p)", "(b)", "(m)", "(u)", "(a)", "(z)", "(\xF1)",
-                                                "(e)", "(g)", "(f)", "(i)", "(r)", "(j)"};
+Control& fieldOf(SettingsForm& form, const StationSetting& setting) {
+    return setting.box != nullptr ? static_cast<Control&>(form.*setting.box)
+                                  : static_cast<Control&>(form.*setting.edit);
+}
 
 bool isGrey(const Control& c) {
     return c.colour == colours::buttonFace;
@@ -95,12 +67,12 @@ bool isMarked(const Control& c) {
     return c.colour == colours::yellow;
 }
 
-// The prefix, the value in `digits` digits (zero-padded, a minus sign for negative values) and
+// "(", the letter, the value in `digits` digits (zero-padded, a minus sign for negative values) and
 // ")", cut to the command's fixed width.
-QByteArray command(const char* prefix, int value, int digits = 3) {
+QByteArray command(char letter, int value, int digits = 3) {
     const QByteArray number =
         QByteArray::number(std::abs(value)).rightJustified(value < 0 ? digits - 1 : digits, '0');
-    const QByteArray text = QByteArray(prefix) + (value < 0 ? "-" : "") + number + ")";
+    const QByteArray text = QByteArray("(") + letter + (value < 0 ? "-" : "") + number + ")";
     return text.left(digits == 5 ? 8 : 6);
 }
 
@@ -111,7 +83,7 @@ int integerValue(const QString& text) {
 }
 
 // Limit texts never fail: C-style conversions, 0 for anything else.
-int limitValue(const LimitRow& row, const QString& text) {
+int limitValue(const StationSetting& row, const QString& text) {
     if (row.scale == 1) {
         return std::min(integerValue(text), row.highest);
     }
@@ -132,57 +104,38 @@ QString rangeText(int low, int high, int scale) {
     return shown(low) + QStringLiteral(" a ") + shown(high);
 }
 
-// Where the configuration keeps a field of the settings window.
-const ConfigField* configFieldOf(Edit F::*edit) {
-    for (const ConfigField& f : configFields()) {
-        const auto* control = std::get_if<Edit F::*>(&f.control);
-        if (control != nullptr && *control == edit) {
-            return &f;
-        }
+// The lowest and highest scaled values a command carries in its fixed width: the altitude's
+// widen once the station speaks five digits.
+std::pair<int, int> usableRange(const StationSetting& row, bool fiveDigitAltitude) {
+    if (row.send == Send::Altitude && fiveDigitAltitude) {
+        return {-9999, 99999};
     }
-    return nullptr;
-}
-
-// The lowest and highest scaled values a calibration command carries in its fixed width.
-std::pair<int, int> calibrationRange(const CalibrationRow& row, bool fiveDigitAltitude) {
-    switch (row.form) {
-        case Form::Altitude:
-            return fiveDigitAltitude ? std::pair{-9999, 99999} : std::pair{-999, 9999};
-        case Form::Signed:
-            return {-99, 99};
-        case Form::FiveDigitGain:
-            return {-9999, 99999};
-        default:
-            return {-99, 999};
-    }
+    return {row.lowest, row.highest};
 }
 
 }  // namespace
 
-std::vector<StationSettings::Row> StationSettings::limitRows() {
+std::vector<StationSettings::Row> StationSettings::rowsOf(Group which) {
     std::vector<Row> rows;
-    for (const LimitRow& r : kLimits) {
-        rows.push_back({r.field, nullptr, QString::fromUtf8(r.row), QString::fromUtf8(r.hint)});
+    for (const StationSetting* r : group(which)) {
+        rows.push_back({r->edit, r->box, QString::fromUtf8(r->label), QString::fromUtf8(r->hint)});
     }
     return rows;
+}
+
+std::vector<StationSettings::Row> StationSettings::limitRows() {
+    return rowsOf(Group::Limits);
 }
 
 std::vector<StationSettings::Row> StationSettings::calibrationRows() {
-    std::vector<Row> rows;
-    for (const CalibrationRow& r : kCalibration) {
-        rows.push_back({r.edit, r.box, QString::fromUtf8(r.row), QString::fromUtf8(r.hint)});
-    }
-    return rows;
+    return rowsOf(Group::Calibration);
 }
 
 StationSettings::StationSettings(Deps deps) : p_(deps) {
-    for (const Row& row : limitRows()) {
-        (p_.form.*row.edit).hint = row.hint;
-    }
-    for (const Row& row : calibrationRows()) {
-        Control& field = row.box != nullptr ? static_cast<Control&>(p_.form.*row.box)
-                                            : static_cast<Control&>(p_.form.*row.edit);
-        field.hint = row.hint;
+    for (const StationSetting& setting : stationSettings()) {
+        if (setting.label != nullptr) {
+            fieldOf(p_.form, setting).hint = QString::fromUtf8(setting.hint);
+        }
     }
 }
 
@@ -210,30 +163,31 @@ void StationSettings::BGrabarClick() {
 // Negative limits and decimals the station cannot read back are refused before anything is
 // stored or sent; integers above their clamp are sent clamped.
 bool StationSettings::limitsInRange() {
-    for (const LimitRow& row : kLimits) {
-        const Edit& field = p_.form.*row.field;
+    for (const StationSetting* row : group(Group::Limits)) {
+        const Edit& field = p_.form.*row->edit;
         if (isGrey(field)) {
             continue;
         }
-        const int v = limitValue(row, field.text);
-        if (v < 0 || (row.scale > 1 && v > row.highest)) {
-            return refuse(QString::fromUtf8(row.row), rangeText(0, row.highest, row.scale));
+        const int v = limitValue(*row, field.text);
+        if (v < row->lowest || (row->scale > 1 && v > row->highest)) {
+            return refuse(QString::fromUtf8(row->label),
+                          rangeText(row->lowest, row->highest, row->scale));
         }
     }
     return true;
 }
 
 void StationSettings::storeLimits() {
-    for (const LimitRow& row : kLimits) {
-        const Edit& field = p_.form.*row.field;
-        const ConfigField* stored = configFieldOf(row.field);
-        if (isGrey(field) || stored == nullptr) {
+    for (const StationSetting* row : group(Group::Limits)) {
+        const Edit& field = p_.form.*row->edit;
+        if (isGrey(field)) {
             continue;
         }
-        if (row.scale == 1) {
-            storeField(*stored, p_.form, p_.image, p_.config);
+        const StationSetting::Stored& stored = *row->stored;
+        if (row->scale == 1) {
+            p_.image.writeText(stored.offset, stored.width, field.text);
         } else {
-            p_.image.writeScaled(stored->offset, stored->width, limitValue(row, field.text), 1);
+            p_.image.writeScaled(stored.offset, stored.width, limitValue(*row, field.text), 1);
         }
     }
     // The sky limit is written with its terminating zero.
@@ -242,10 +196,10 @@ void StationSettings::storeLimits() {
 
 int StationSettings::enqueueMarkedLimits() {
     int queued = 0;
-    for (const LimitRow& row : kLimits) {
-        const Edit& field = p_.form.*row.field;
+    for (const StationSetting* row : group(Group::Limits)) {
+        const Edit& field = p_.form.*row->edit;
         if (isMarked(field)) {
-            p_.queue.enqueueCommand(command(row.prefix, limitValue(row, field.text)));
+            p_.queue.enqueueCommand(command(row->letter, limitValue(*row, field.text)));
             ++queued;
         }
     }
@@ -253,10 +207,10 @@ int StationSettings::enqueueMarkedLimits() {
 }
 
 void StationSettings::BLeerClick() {
-    for (const LimitRow& row : kLimits) {
-        (p_.form.*row.field).colour = colours::buttonFace;
+    for (const StationSetting* row : group(Group::Limits)) {
+        (p_.form.*row->edit).colour = colours::buttonFace;
     }
-    for (const char* request : kLimitRequests) {
+    for (const QByteArray& request : requests(Group::Limits)) {
         p_.queue.enqueueCommand(request);
     }
 }
@@ -280,23 +234,23 @@ void StationSettings::BAjuste_Meteo_FlashClick() {
 // Values the fixed-width commands cannot carry are refused before anything is queued; a text
 // that is not a number is left to the sending, which reports it.
 bool StationSettings::calibrationInRange() {
-    for (const CalibrationRow& row : kCalibration) {
-        if (row.edit == nullptr || !isMarked(p_.form.*row.edit)) {
+    for (const StationSetting* row : group(Group::Calibration)) {
+        if (row->edit == nullptr || !isMarked(p_.form.*row->edit)) {
             continue;
         }
-        const QString& text = (p_.form.*row.edit).text;
+        const QString& text = (p_.form.*row->edit).text;
         std::optional<int> v;
-        if (row.form == Form::Integer || row.form == Form::Altitude) {
+        if (row->send == Send::Integer || row->send == Send::Altitude) {
             v = integerValue(text);
         } else {
-            v = parseUserScaled(text, row.scale);
+            v = parseUserScaled(text, row->scale);
         }
-        const auto [low, high] = calibrationRange(row, p_.flags.altitudeFiveDigits);
-        if (row.form == Form::FiveDigitGain && v && *v > 999) {
+        const auto [low, high] = usableRange(*row, p_.flags.altitudeFiveDigits);
+        if (row->send == Send::FiveDigitGain && v && *v > 999) {
             continue;  // reset to 1.00 when sent
         }
         if (v && (*v < low || *v > high)) {
-            return refuse(QString::fromUtf8(row.row), rangeText(low, high, row.scale));
+            return refuse(QString::fromUtf8(row->label), rangeText(low, high, row->scale));
         }
     }
     return true;
@@ -304,43 +258,43 @@ bool StationSettings::calibrationInRange() {
 
 std::optional<int> StationSettings::enqueueMarkedCalibration() {
     int queued = 0;
-    for (const CalibrationRow& row : kCalibration) {
-        if (row.box != nullptr) {
-            const CheckBox& box = p_.form.*row.box;
+    for (const StationSetting* row : group(Group::Calibration)) {
+        if (row->box != nullptr) {
+            const CheckBox& box = p_.form.*row->box;
             if (isMarked(box)) {
-                p_.queue.enqueueCommand(command(row.prefix, box.checked ? 1 : 0));
+                p_.queue.enqueueCommand(command(row->letter, box.checked ? 1 : 0));
                 ++queued;
             }
             continue;
         }
-        Edit& field = p_.form.*row.edit;
+        Edit& field = p_.form.*row->edit;
         if (!isMarked(field)) {
             continue;
         }
-        if (row.form == Form::Integer || row.form == Form::Altitude) {
+        if (row->send == Send::Integer || row->send == Send::Altitude) {
             const int v = integerValue(field.text);
-            p_.queue.enqueueCommand(row.form == Form::Integer     ? command(row.prefix, v)
-                                    : p_.flags.altitudeFiveDigits ? command(row.prefix, v, 5)
-                                                                  : command(row.prefix, v / 10));
+            p_.queue.enqueueCommand(row->send == Send::Integer    ? command(row->letter, v)
+                                    : p_.flags.altitudeFiveDigits ? command(row->letter, v, 5)
+                                                                  : command(row->letter, v / 10));
             ++queued;
             continue;
         }
-        const auto scaled = parseUserScaled(field.text, row.scale);
+        const auto scaled = parseUserScaled(field.text, row->scale);
         if (!scaled) {
             p_.prompter.reportError(notANumberText(field.text));
             return std::nullopt;
         }
         const int v = *scaled;
-        if (row.form == Form::FiveDigitGain) {
+        if (row->send == Send::FiveDigitGain) {
             if (v > 999) {
                 field.text = QStringLiteral("1.00");
                 continue;
             }
-            p_.queue.enqueueCommand(command(row.prefix, v, 5));
+            p_.queue.enqueueCommand(command(row->letter, v, 5));
         } else {
-            QByteArray c = command(row.prefix, v);
+            QByteArray c = command(row->letter, v);
             // The signed form: a leading zero digit becomes "+".
-            if (row.form == Form::Signed && c[2] == '0') {
+            if (row->send == Send::Signed && c[2] == '0') {
                 c[2] = '+';
             }
             p_.queue.enqueueCommand(c);
@@ -390,12 +344,10 @@ void StationSettings::storeCalibration() {
 }
 
 void StationSettings::BLeerOffsetsClick() {
-    for (const CalibrationRow& row : kCalibration) {
-        Control& field = row.box != nullptr ? static_cast<Control&>(p_.form.*row.box)
-                                            : static_cast<Control&>(p_.form.*row.edit);
-        field.colour = colours::buttonFace;
+    for (const StationSetting* row : group(Group::Calibration)) {
+        fieldOf(p_.form, *row).colour = colours::buttonFace;
     }
-    for (const char* request : kCalibrationRequests) {
+    for (const QByteArray& request : requests(Group::Calibration)) {
         p_.queue.enqueueCommand(request);
     }
 }

@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/SettingsForm.h"
+#include "forms/SettingsForm.h"
+#include "settings/ConfigFields.h"
 
 namespace zaq {
 
@@ -69,6 +70,7 @@ class StationSettings {
     void setRepaintNow(std::function<void()> repaint) { repaintNow_ = std::move(repaint); }
 
   private:
+    static std::vector<Row> rowsOf(ConfigField::Save group);
     bool limitsInRange();
     void storeLimits();
     int enqueueMarkedLimits();

@@ -1,11 +1,11 @@
 #include "station/BlockRefill.h"
 
-#include "base/Clock.h"
-#include "base/MessagesList.h"
+#include "formats/Windows1252.h"
+#include "state/Clock.h"
+#include "state/MessagesList.h"
 #include "station/BlockRecord.h"
 #include "station/DataMessageLayout.h"
 #include "station/StationHooks.h"
-#include "ui/Windows1252.h"
 
 namespace zaq {
 namespace {

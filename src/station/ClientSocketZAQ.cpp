@@ -1,8 +1,8 @@
 #include "station/ClientSocketZAQ.h"
 
-#include "base/MessagesList.h"
-#include "base/StationFlags.h"
-#include "ui/SocketErrorText.h"
+#include "net/SocketErrorText.h"
+#include "state/MessagesList.h"
+#include "state/StationFlags.h"
 
 namespace zaq {
 namespace {

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/ActivityLog.h"
-#include "base/MessagesList.h"
-#include "ui/Windows1252.h"
+#include "formats/Windows1252.h"
+#include "state/ActivityLog.h"
+#include "state/MessagesList.h"
+#include "station/StationCommands.h"
 
 namespace zaq {
 namespace {
 // Presence and the maxima request: the next presence ticks send them again by themselves.
 bool isRoutine(const QByteArray& text) {
-    return text == "( )" || text == "(@01373)";
+    return text == commands::kPresence || text == commands::kDayExtremes;
 }
 }  // namespace
 

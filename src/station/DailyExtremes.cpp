@@ -3,12 +3,12 @@
 #include <QString>
 #include <cstring>
 
-#include "base/MainForm.h"
+#include "formats/NumberFormat.h"
+#include "formats/Windows1252.h"
+#include "forms/MainForm.h"
 #include "station/DataMessageLayout.h"
 #include "station/SkyBrightness.h"
 #include "station/StationExtremes.h"
-#include "ui/NumberFormat.h"
-#include "ui/Windows1252.h"
 
 namespace zaq {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/Clock.h"
-#include "base/CurrentReadings.h"
-#include "base/ReadingSums.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
+#include "forms/SettingsForm.h"
+#include "state/Clock.h"
+#include "state/CurrentReadings.h"
+#include "state/ReadingSums.h"
+#include "state/StationFlags.h"
 #include "station/DataMessageLayout.h"
 #include "station/SkyBrightness.h"
 #include "station/StationHooks.h"

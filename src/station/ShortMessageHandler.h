@@ -10,7 +10,7 @@ class Clock;
 class DumpDecoder;
 class GraphFeed;
 class MessagesList;
-class SettingEchoes;
+class SettingEchoSink;
 struct CurrentReadings;
 struct MainForm;
 struct MessagesForm;
@@ -31,7 +31,7 @@ class ShortMessageHandler {
         CurrentReadings& readings;
         GraphFeed& graphs;
         DumpDecoder& dump;
-        SettingEchoes& echoes;
+        SettingEchoSink& echoes;
         const Clock& clock;
     };
 

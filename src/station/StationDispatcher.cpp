@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/MessagesForm.h"
-#include "base/MessagesList.h"
-#include "base/ReadingSums.h"
-#include "base/StationFlags.h"
+#include "formats/Windows1252.h"
+#include "forms/MessagesForm.h"
+#include "state/MessagesList.h"
+#include "state/ReadingSums.h"
+#include "state/StationFlags.h"
 #include "station/BlockRefill.h"
 #include "station/DataMessageLayout.h"
 #include "station/LastDataMessage.h"
 #include "station/LiveReadings.h"
 #include "station/ShortMessageHandler.h"
 #include "station/StationHooks.h"
-#include "ui/Windows1252.h"
 
 namespace zaq {
 namespace {

@@ -45,6 +45,14 @@ class ExtremesSink {
 };
 
 // The datalogger download's decoder, given every short message while a dump runs.
+// The station's echoes of the settings and its short alarm and ping reports, for the settings
+// window's fields.
+class SettingEchoSink {
+  public:
+    virtual ~SettingEchoSink() = default;
+    virtual void applySettingEcho(const QByteArray& text) = 0;
+};
+
 class DumpDecoder {
   public:
     virtual ~DumpDecoder() = default;

@@ -2,22 +2,23 @@
 
 #include <algorithm>
 
-#include "base/ActivityLog.h"
-#include "base/Clock.h"
-#include "base/Configuration.h"
-#include "base/MainForm.h"
-#include "base/MasterPc.h"
-#include "base/MessagesList.h"
-#include "base/SafetyState.h"
-#include "base/SettingsForm.h"
-#include "base/StationFlags.h"
+#include "formats/DateTimeText.h"
+#include "forms/MainForm.h"
+#include "forms/SettingsForm.h"
+#include "state/ActivityLog.h"
+#include "state/Clock.h"
+#include "state/Configuration.h"
+#include "state/MasterPc.h"
+#include "state/MessagesList.h"
+#include "state/SafetyState.h"
+#include "state/StationFlags.h"
 #include "station/ClientSocketZAQ.h"
 #include "station/CommandQueue.h"
 #include "station/Pinger.h"
 #include "station/SerialLink.h"
+#include "station/StationCommands.h"
 #include "station/StationDispatcher.h"
 #include "station/StationHooks.h"
-#include "ui/DateTimeText.h"
 
 namespace zaq {
 namespace {
@@ -28,7 +29,6 @@ constexpr int kPingReportsForWatchdog = 3;
 // The station speaks about every 5 s: presence taken out of turn one message before it is due
 // still reaches the station in time.
 constexpr qint64 kStationPaceMs = 5000;
-const QByteArray kPresence = "( )";
 }  // namespace
 
 bool StationLink::isMaster() const {
@@ -111,7 +111,7 @@ void StationLink::pumpMaster() {
         p_.flags.stationSpoke = false;
         lastSent_ = takeNextCommand();
         sendNow(lastSent_);
-        if (lastSent_ == kPresence) {
+        if (lastSent_ == commands::kPresence) {
             lastPresenceMs_ = p_.clock.tickMs();
         }
         silenceTicks_ = 0;
@@ -137,8 +137,8 @@ void StationLink::pumpMaster() {
 // station would close the roof for lack of it, and never twice in a row, so orders still leave
 // with every other message.
 QByteArray StationLink::takeNextCommand() {
-    if (presenceDue() && p_.queue.takeOut(kPresence)) {
-        return kPresence;
+    if (presenceDue() && p_.queue.takeOut(commands::kPresence)) {
+        return commands::kPresence;
     }
     const QByteArray top = p_.queue.top();
     p_.queue.pop();
@@ -146,7 +146,7 @@ QByteArray StationLink::takeNextCommand() {
 }
 
 bool StationLink::presenceDue() const {
-    if (lastSent_ == kPresence) {
+    if (lastSent_ == commands::kPresence) {
         return false;
     }
     const int pcWait = p_.config.limits.pcWaitSeconds;
@@ -198,7 +198,7 @@ void StationLink::presenceTick() {
     if (extremes) {
         presenceCount_ = 0;
     }
-    queuePresence(extremes ? QByteArray("(@01373)") : kPresence);
+    queuePresence(extremes ? QByteArray(commands::kDayExtremes) : QByteArray(commands::kPresence));
 }
 
 // The station speaks about every 5 s and takes one command each time, while presence comes every

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "base/Clock.h"
-#include "base/MainForm.h"
-#include "base/MessagesList.h"
-#include "base/SettingsForm.h"
-#include "ui/SocketErrorText.h"
+#include "forms/MainForm.h"
+#include "forms/SettingsForm.h"
+#include "net/SocketErrorText.h"
+#include "state/Clock.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 namespace {

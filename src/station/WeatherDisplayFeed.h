@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "ui/GuardedTcpServer.h"
+#include "net/GuardedTcpServer.h"
 
 namespace zaq {
 

@@ -10,13 +10,13 @@
 #include "automation/ObservatoryInterface.h"
 #include "automation/VerdictLine.h"
 #include "automation/WeatherService.h"
-#include "base/Configuration.h"
-#include "base/CurrentReadings.h"
-#include "base/MainForm.h"
 #include "control/SafetyEvaluation.h"
 #include "control/SunCalculator.h"
+#include "forms/MainForm.h"
 #include "graphs/ChartModel.h"
 #include "records/Banner.h"
+#include "state/Configuration.h"
+#include "state/CurrentReadings.h"
 #include "station/StationExtremes.h"
 
 namespace zaq {

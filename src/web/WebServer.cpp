@@ -5,9 +5,9 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 
-#include "base/MessagesList.h"
-#include "ui/GuardedTcpServer.h"
-#include "ui/HttpRefusals.h"
+#include "net/GuardedTcpServer.h"
+#include "net/HttpRefusals.h"
+#include "state/MessagesList.h"
 
 namespace zaq {
 namespace {

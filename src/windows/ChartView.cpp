@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/NumberFormat.h"
+#include "formats/NumberFormat.h"
 #include "windows/ColourView.h"
 
 namespace zaq {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPalette>
 
-#include "ui/Colour.h"
+#include "forms/Colour.h"
 
 namespace zaq {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/FormControls.h"
+#include "forms/FormControls.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Prompter.h"
+#include "forms/Prompter.h"
 
 namespace zaq {
 

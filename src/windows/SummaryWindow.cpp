@@ -4,8 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "base/SummaryForm.h"
 #include "core/SummaryActions.h"
+#include "forms/SummaryForm.h"
 
 namespace zaq {
 

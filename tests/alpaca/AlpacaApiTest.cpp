@@ -7,8 +7,8 @@
 
 #include "alpaca/AlpacaApi.h"
 #include "automation/ObservatoryInterface.h"
-#include "base/MasterPc.h"
-#include "base/RoofState.h"
+#include "state/MasterPc.h"
+#include "state/RoofState.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "formats/DayCount.h"
 #include "support/TestContext.h"
-#include "ui/DayCount.h"
 
 namespace zaq::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <QDir>
 
+#include "formats/Jpeg.h"
 #include "support/TestContext.h"
-#include "ui/Jpeg.h"
 
 namespace zaq::test {
 namespace {

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "control/SafetyEvaluation.h"
+#include "formats/DateTimeText.h"
+#include "support/CaseName.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
-#include "ui/DateTimeText.h"
 
 namespace zaq::test {
 namespace {
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneReadingTest,
                                            LimitCase{"supply 11.0", 3, "n", true},
                                            LimitCase{"supply 10.9", 3, "m", false},
                                            LimitCase{"sky 18.50", 40, "1003", true},
-                                           LimitCase{"sky brighter than 18", 39, "21003", false}));
+                                           LimitCase{"sky brighter than 18", 39, "21003", false}),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(SafetyTest, RainOverItsLimitTurnsItsLabelAndTheRoofButtonRed) {
     live(withField(exampleDataMessage(), 5, "301"));
@@ -174,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompassTest,
                                            CompassCase{68, " E"}, CompassCase{157, "SE"},
                                            CompassCase{158, " S"}, CompassCase{247, "SW"},
                                            CompassCase{270, "W"}, CompassCase{337, "NW"},
-                                           CompassCase{338, " N"}, CompassCase{359, " N"}));
+                                           CompassCase{338, " N"}, CompassCase{359, " N"}),
+                         [](const auto& info) { return caseName(info.param.degrees, "degrees"); });
 
 class LivePanelTest : public SafetyTest {};
 
@@ -245,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         LetterCase{"AE", "Obs. Abierto", colours::skyBlue, " Calentador ON", colours::red},
         LetterCase{"ae", "Obs. Abierto", colours::yellow, " Rele ON", colours::green},
         LetterCase{"Ca", "Obs. Cerrado", colours::buttonFace, " Rele OFF", colours::buttonFace},
-        LetterCase{"?x", "Techo", colours::buttonFace, "Calentador", colours::buttonFace}));
+        LetterCase{"?x", "Techo", colours::buttonFace, "Calentador", colours::buttonFace}),
+    [](const auto& info) { return caseName(info.param.letters); });
 
 TEST_F(LivePanelTest, DuringTheRoofHoldOffTheRoofPanelKeepsTheOrdersEcho) {
     t.app.safety.roofHoldOff = 4;

@@ -12,6 +12,7 @@
 
 #include "E2eRun.h"
 #include "SessionBus.h"
+#include "support/CaseName.h"
 #include "support/QtPrinters.h"
 
 namespace zaq::test {
@@ -171,7 +172,8 @@ TEST_P(RegistrationSwitchTest, WritesTheThreeFilesAndUnregisterRemovesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, RegistrationSwitchTest,
-                         ::testing::Values("/regserver", "-RegServer", "/REGSERVER"));
+                         ::testing::Values("/regserver", "-RegServer", "/REGSERVER"),
+                         [](const auto& info) { return caseName(info.param); });
 
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer waited;

@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "E2eRun.h"
+#include "formats/Jpeg.h"
 #include "graphs/GraphRecord.h"
 #include "settings/ConfigImage.h"
 #include "settings/ConfigLayout.h"
 #include "support/QtPrinters.h"
 #include "support/SimulatorLink.h"
-#include "ui/Jpeg.h"
 
 namespace zaq::test {
 namespace {

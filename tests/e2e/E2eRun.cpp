@@ -12,12 +12,12 @@
 #include <csignal>
 #include <cstdio>
 
-#include "base/Configuration.h"
+#include "formats/Windows1252.h"
 #include "settings/ConfigFile.h"
 #include "settings/ConfigImage.h"
 #include "settings/ConfigLayout.h"
+#include "state/Configuration.h"
 #include "support/SimulatorLink.h"
-#include "ui/Windows1252.h"
 
 namespace zaq::test {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <random>
 
+#include "formats/DayCount.h"
 #include "graphs/ChartRedraw.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
-#include "ui/DayCount.h"
 
 namespace zaq::test {
 namespace {

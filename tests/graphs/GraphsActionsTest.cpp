@@ -6,8 +6,9 @@
 #include <QStandardPaths>
 #include <array>
 
+#include "formats/Jpeg.h"
+#include "support/CaseName.h"
 #include "support/TestContext.h"
-#include "ui/Jpeg.h"
 
 namespace zaq::test {
 namespace {
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Items, ClickedSkyRangeTest,
                          ::testing::Values(SkyRangeCase{0, 0, {8, 22, 1, 7}},
                                            SkyRangeCase{1, 1, {15, 18, 1, 4}},
                                            SkyRangeCase{2, 2, {17, 20, 3, 6}},
-                                           SkyRangeCase{3, 3, {18, 22, 3, 7}}));
+                                           SkyRangeCase{3, 3, {18, 22, 3, 7}}),
+                         [](const auto& info) { return caseName("item", info.param.item); });
 
 // The settings window's construction selects a stored item again as a click would: "18-22" is
 // marked already and a stored 0 is not applied, so both leave the chart's first ranges.
@@ -157,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, StoredSkyRangeTest,
                          ::testing::Values(SkyRangeCase{0, 3, {19, 22, 4, 7}},
                                            SkyRangeCase{1, 1, {15, 18, 1, 4}},
                                            SkyRangeCase{2, 2, {17, 20, 3, 6}},
-                                           SkyRangeCase{3, 3, {19, 22, 4, 7}}));
+                                           SkyRangeCase{3, 3, {19, 22, 4, 7}}),
+                         [](const auto& info) { return caseName("item", info.param.item); });
 
 TEST_F(GraphsActionsTest, TheTwoButtonsShowAndHideTheirSeries) {
     ChartModel& m = t.app.chartModel;

@@ -4,8 +4,9 @@
 #include <QFile>
 #include <cmath>
 
+#include "formats/DayCount.h"
+#include "support/CaseName.h"
 #include "support/TestContext.h"
-#include "ui/DayCount.h"
 
 namespace zaq::test {
 namespace {
@@ -72,7 +73,8 @@ TEST_P(PressureAxisTest, ThreeRecordsAbove1030WidenTheAxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PressureAxisTest,
-                         ::testing::Values(HighCase{2, 1030}, HighCase{3, 1040}));
+                         ::testing::Values(HighCase{2, 1030}, HighCase{3, 1040}),
+                         [](const auto& info) { return caseName(info.param.highRecords, "high"); });
 
 TEST_F(PeriodicProcessingTest, TheDayRatioIsCappedAt150Percent) {
     const double today = std::trunc(toDayCount(t.clock.now()));
@@ -120,7 +122,10 @@ TEST_P(ThermalCloudTest, FromTheSkyTemperatureBelowTheAir) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThermalCloudTest,
-                         ::testing::Values(CloudCase{-10.0f, 40.0f}, CloudCase{-30.0f, -20.0f}));
+                         ::testing::Values(CloudCase{-10.0f, 40.0f}, CloudCase{-30.0f, -20.0f}),
+                         [](const auto& info) {
+                             return caseName("sky", info.param.skyTemperature);
+                         });
 
 TEST_F(PeriodicProcessingTest, TitlesFollowThePanelsAndTheDaysDarkestSky) {
     MainForm& m = t.app.mainForm;

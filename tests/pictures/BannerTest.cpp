@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QProcess>
 
+#include "formats/Jpeg.h"
+#include "support/CaseName.h"
 #include "support/TestContext.h"
-#include "ui/Jpeg.h"
 
 namespace zaq::test {
 namespace {
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TendencyTest,
                                            SymbolCase{1.0, " "}, SymbolCase{-1.01, "-"},
                                            SymbolCase{-2.0, "-"}, SymbolCase{-2.5, "--"},
                                            SymbolCase{2.0, "+"}, SymbolCase{2.01, "++"},
-                                           SymbolCase{1012.0, "++"}));
+                                           SymbolCase{1012.0, "++"}),
+                         [](const auto& info) { return caseName("change", info.param.t); });
 
 TEST(SkyWordTest, ByDayFromTheRadiationByNightFromTheClouds) {
     EXPECT_EQ(Banner::daySkyWord(500, 420, 0), " Despejado");

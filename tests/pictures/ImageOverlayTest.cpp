@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include "formats/Jpeg.h"
 #include "support/TestContext.h"
-#include "ui/Jpeg.h"
 
 namespace zaq::test {
 namespace {

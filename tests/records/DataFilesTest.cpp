@@ -3,9 +3,10 @@
 
 #include <QFile>
 
+#include "formats/DayCount.h"
+#include "support/CaseName.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
-#include "ui/DayCount.h"
 
 namespace zaq::test {
 namespace {
@@ -183,7 +184,8 @@ TEST_P(ClarityCloudTest, ConditionsForACloudLimitOf30) {
 INSTANTIATE_TEST_SUITE_P(Cases, ClarityCloudTest,
                          ::testing::Values(CloudCase{"299", '1'}, CloudCase{"300", '2'},
                                            CloudCase{"399", '2'}, CloudCase{"450", ' '},
-                                           CloudCase{"750", '3'}));
+                                           CloudCase{"750", '3'}),
+                         [](const auto& info) { return caseName("cloud", info.param.cloud); });
 
 TEST_F(DataFilesTest, TheEasyWeatherLineCountsItsWritesAndEndsWithASeparator) {
     fill(record(1439), 5.0f, 7.5f);

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "settings/ConfigLayout.h"
+#include "support/CaseName.h"
 #include "support/TestContext.h"
 
 namespace zaq::test {
@@ -102,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CoordinateCase{"40", "29", "N", QByteArray("40.483\0\0N", 9), 40.483, "28"},
                       CoordinateCase{"40", "25", "S", QByteArray("40.417\0\0S", 9), -40.417, "25"},
                       CoordinateCase{"3", "40", "N", QByteArray("3.667\0\0\0N", 9), 3.667, "40"},
-                      CoordinateCase{"100", "30", "N", QByteArray("100.500\0N", 9), 100.5, "30"}));
+                      CoordinateCase{"100", "30", "N", QByteArray("100.500\0N", 9), 100.5, "30"}),
+    [](const auto& info) {
+        return caseName(info.param.degrees, info.param.minutes, info.param.side);
+    });
 
 // Qt sets the C library's locale from the environment: under the station PC's own Spanish
 // locale the file must still hold "40.417", which reads back as 40.417 and not as 40.
@@ -176,8 +180,8 @@ TEST_P(ChartIntervalTest, AnIntervalNotAboveZeroLoadsAsThree) {
 INSTANTIATE_TEST_SUITE_P(Cases, ChartIntervalTest,
                          ::testing::Values(ChartIntervalCase{"0", 3}, ChartIntervalCase{"ab", 3},
                                            ChartIntervalCase{QByteArray(2, '\0'), 3},
-                                           ChartIntervalCase{"-4", 3},
-                                           ChartIntervalCase{"12", 12}));
+                                           ChartIntervalCase{"-4", 3}, ChartIntervalCase{"12", 12}),
+                         [](const auto& info) { return caseName("field", info.param.field); });
 
 struct HoursCase {
     const char* typed;
@@ -200,7 +204,8 @@ TEST_P(HoursFromUtTest, IsOneSignedByteAndTenTakesTwoOnDisk) {
 INSTANTIATE_TEST_SUITE_P(Cases, HoursFromUtTest,
                          ::testing::Values(HoursCase{"-3", QByteArray("\xFD"), -3},
                                            HoursCase{"10", QByteArray("\r\n"), 10},
-                                           HoursCase{"2", QByteArray("\x02"), 2}));
+                                           HoursCase{"2", QByteArray("\x02"), 2}),
+                         [](const auto& info) { return caseName("typed", info.param.typed); });
 
 TEST_F(ConfigurationTest, PlusTenHoursMakesTheFileOneByteLongerAndLoadsBack) {
     construct();
@@ -234,7 +239,8 @@ TEST_P(DataIntervalTest, AnythingButOneLoadsAsFiveMinutes) {
 INSTANTIATE_TEST_SUITE_P(Cases, DataIntervalTest,
                          ::testing::Values(IntervalCase{"1", 1}, IntervalCase{"5", 5},
                                            IntervalCase{"0", 5},
-                                           IntervalCase{QByteArray(1, '\0'), 5}));
+                                           IntervalCase{QByteArray(1, '\0'), 5}),
+                         [](const auto& info) { return caseName("byte", info.param.byte); });
 
 TEST_F(ConfigurationTest, AStationNameOfThirtyFiveCharactersKeepsItsFirstThirty) {
     construct();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/WindowConstruction.h"
+#include "support/CaseName.h"
 #include "support/PtyPair.h"
 #include "support/TestContext.h"
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateChangeTest,
                                            DaysCase{QDate(2015, 1, 1), "064"},
                                            DaysCase{QDate(2014, 12, 20), "012"},
                                            DaysCase{QDate(2015, 3, 6), "000"},
-                                           DaysCase{QDate(2013, 12, 20), "000"}));
+                                           DaysCase{QDate(2013, 12, 20), "000"}),
+                         [](const auto& info) { return caseName("chosen", info.param.chosen); });
 
 // "Descargar": the refusals, and the three request forms.
 struct RequestCase {

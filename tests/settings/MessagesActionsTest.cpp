@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-#include "base/ProgramVersion.h"
+#include "state/ProgramVersion.h"
 #include "support/TestContext.h"
 
 namespace zaq::test {

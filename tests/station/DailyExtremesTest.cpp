@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
 
@@ -73,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DailyHumidityTest,
                          ::testing::Values(HumidityCase{"M1373", "015", 99.9f, "99,9"},
                                            HumidityCase{"M1373", "020", 2.0f, "2,0"},
                                            HumidityCase{"m1373", "000", 99.8f, "99,8"},
-                                           HumidityCase{"m1373", "015", 1.5f, "1,5"}));
+                                           HumidityCase{"m1373", "015", 1.5f, "1,5"}),
+                         [](const auto& info) {
+                             return caseName(info.param.kind, info.param.field);
+                         });
 
 TEST(DailyExtremesTest, OtherBlocksAndTheTextElsewhereChangeNothing) {
     TestContext t;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
 #include "support/QtPrinters.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@
 
 namespace zaq {
 namespace {
+
+using test::caseName;
 
 struct IntegerCase {
     const char* text;
@@ -28,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadIntegerTest,
                                            IntegerCase{"1x2", 3, 1}, IntegerCase{"abc", 3, 0},
                                            IntegerCase{"12345", 3, 123}, IntegerCase{"--1", 3, 0},
                                            IntegerCase{"", 0, 0},
-                                           IntegerCase{"9999999999999", 13, 1000000000}));
+                                           IntegerCase{"9999999999999", 13, 1000000000}),
+                         [](const auto& info) { return caseName("text", info.param.text); });
 
 struct DecimalCase {
     const char* text;
@@ -50,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{"1e2)", 4, 100.0}, DecimalCase{"1e)", 3, 1.0},
                       DecimalCase{"x1", 2, 0.0}, DecimalCase{"inf", 3, 0.0},
                       DecimalCase{"nan", 3, 0.0}, DecimalCase{"12,5", 4, 12.0},
-                      DecimalCase{"1e-999", 6, 0.0}, DecimalCase{"12.345", 4, 12.3}));
+                      DecimalCase{"1e-999", 6, 0.0}, DecimalCase{"12.345", 4, 12.3}),
+    [](const auto& info) { return caseName("text", info.param.text); });
 
 TEST(ReadDecimalTest, OverflowReadsAsInfinity) {
     EXPECT_TRUE(std::isinf(readDecimal("1e999", 5)));
@@ -80,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkyMagnitudeTest,
                                            SkyCase{230.0f, 15.08f}, SkyCase{0.0f, 24.0f},
                                            SkyCase{-3.0f, 24.0f},
                                            // above 230 MHz the magnitude would be negative
-                                           SkyCase{3e8f, 24.0f}, SkyCase{1e-38f, 24.0f}));
+                                           SkyCase{3e8f, 24.0f}, SkyCase{1e-38f, 24.0f}),
+                         [](const auto& info) { return caseName(info.param.hz, "Hz"); });
 
 TEST(SkyMagnitudeTest, FrequencyIsMantissaTimesTenToTheExponentInMillihertz) {
     EXPECT_NEAR(skyFrequencyHz(1003, 1), 10.03f, 1e-4);

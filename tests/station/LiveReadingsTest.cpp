@@ -1,11 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "formats/NumberFormat.h"
+#include "support/CaseName.h"
 #include "support/RecordingHooks.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
 #include "support/TestWiring.h"
-#include "ui/NumberFormat.h"
 
 namespace zaq::test {
 namespace {
@@ -61,7 +62,8 @@ TEST_P(HumidityTest, ReadingsUnderFivePercentAreTakenAsSaturated) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HumidityTest,
                          ::testing::Values(HumidityCase{"049", 990}, HumidityCase{"050", 50},
-                                           HumidityCase{"000", 990}, HumidityCase{"999", 999}));
+                                           HumidityCase{"000", 990}, HumidityCase{"999", 999}),
+                         [](const auto& info) { return caseName("field", info.param.field); });
 
 TEST_F(LiveReadingsTest, HeaterLetterPLeavesTemperatureHumidityAndDewPointAlone) {
     feedLive(exampleDataMessage());
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RainDayTest,
                          ::testing::Values(RainDayCase{QTime(23, 58), true},
                                            RainDayCase{QTime(0, 3), true},
                                            RainDayCase{QTime(12, 0), false},
-                                           RainDayCase{QTime(22, 59), false}));
+                                           RainDayCase{QTime(22, 59), false}),
+                         [](const auto& info) { return caseName("at", info.param.time); });
 
 // The day-closing record must see the closing day's rain, not the new day's zero.
 struct RainAtSummary : RecordingFollowUp {
@@ -129,11 +132,11 @@ TEST_P(GustTest, AGustIsWindMoreThanOneKmhAboveTheMean) {
     EXPECT_FLOAT_EQ(r().windGustKmh, GetParam().gust);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GustTest,
-                         ::testing::Values(GustCase{"005", "0060", 0.0f},
-                                           GustCase{"005", "0061", 6.1f},
-                                           GustCase{"000", "0000", 0.0f},
-                                           GustCase{"000", "0011", 1.1f}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GustTest,
+    ::testing::Values(GustCase{"005", "0060", 0.0f}, GustCase{"005", "0061", 6.1f},
+                      GustCase{"000", "0000", 0.0f}, GustCase{"000", "0011", 1.1f}),
+    [](const auto& info) { return caseName("mean", info.param.mean, "wind", info.param.wind); });
 
 TEST_F(LiveReadingsTest, SampleCountIsOneAfterTheFirstMessageAndTwoAfterTheSecond) {
     EXPECT_EQ(t.app.sums.sampleCount, -2);
@@ -196,7 +199,10 @@ TEST_P(MonthRainTest, MonthFigureIsStoredOnlyWhenPlausible) {
 INSTANTIATE_TEST_SUITE_P(Cases, MonthRainTest,
                          ::testing::Values(MonthRainCase{200, true, 157.0f},
                                            MonthRainCase{400, false, 0.0f},
-                                           MonthRainCase{-700, false, 0.0f}));
+                                           MonthRainCase{-700, false, 0.0f}),
+                         [](const auto& info) {
+                             return caseName("month_start", info.param.monthStart);
+                         });
 
 TEST_F(LiveReadingsTest, MalformedFieldsReadAsTheirLeadingDigits) {
     feedLive(withField(exampleDataMessage(), 45, "+1x8 ab2 --12 18.0"));

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "base/ProgramVersion.h"
+#include "state/ProgramVersion.h"
+#include "support/CaseName.h"
 #include "support/RecordingHooks.h"
 #include "support/TestContext.h"
 #include "support/TestWiring.h"
@@ -54,7 +55,8 @@ TEST_P(RelayStateTest, ClearsTheTimerLabelsAndLogsTheState) {
 INSTANTIATE_TEST_SUITE_P(Cases, RelayStateTest,
                          ::testing::Values(RelayCase{"(S005)", "Rele ON "},
                                            RelayCase{"(S004)", "Rele OFF "},
-                                           RelayCase{"(S000)", "Rele en funcion Calentadores "}));
+                                           RelayCase{"(S000)", "Rele en funcion Calentadores "}),
+                         [](const auto& info) { return caseName(info.param.text); });
 
 TEST_F(ShortMessageTest, TimerStopAndRunChangeTheRelayLabel) {
     station.feed("(S008)");
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkyTemperatureTest,
                                            SkyTemperatureCase{"(>101 -50.0)", false, 0},
                                            SkyTemperatureCase{"(>101 +12.3)", true, 12.3f},
                                            SkyTemperatureCase{"(>101)", true, 0.0f},
-                                           SkyTemperatureCase{"(>101 abcde)", true, 0.0f}));
+                                           SkyTemperatureCase{"(>101 abcde)", true, 0.0f}),
+                         [](const auto& info) { return caseName("message", info.param.text); });
 
 TEST_F(ShortMessageTest, SkyTemperatureCaptionShowsTheFiveCharacters) {
     station.feed("(>101 -49.9)");

@@ -1,8 +1,9 @@
-# Fails when a logic source includes a Qt Widgets or Charts header: only the windows folder draws.
+# Fails when a logic source includes a Qt Widgets or Charts header: only the windows draw, and the
+# program entry above them makes the application they need.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(offenders "")
 foreach(source ${sources})
-    if(source MATCHES "/windows/[^/]+$")
+    if(source MATCHES "/(windows|app)/[^/]+$")
         continue()
     endif()
     file(STRINGS ${source} includes REGEX "#include *<(QtWidgets/|QtCharts/|QWidget|QMainWindow|QDialog|QLabel|QPushButton|QApplication|QMessageBox|QChart)")

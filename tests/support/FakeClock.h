@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Clock.h"
+#include "state/Clock.h"
 
 namespace zaq::test {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "base/SystemShutdown.h"
 #include "cameras/HttpClient.h"
 #include "core/SoundPlayer.h"
+#include "formats/TextFile.h"
+#include "forms/Prompter.h"
 #include "graphs/ChartPictures.h"
+#include "state/SystemShutdown.h"
 #include "station/Pinger.h"
-#include "ui/Prompter.h"
-#include "ui/TextFile.h"
 
 namespace zaq::test {
 

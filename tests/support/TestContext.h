@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/AppContext.h"
+#include "formats/Windows1252.h"
 #include "support/FakeClock.h"
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"
-#include "ui/Windows1252.h"
 
 namespace zaq::test {
 

@@ -17,11 +17,12 @@
 #include <limits>
 
 #include "core/WindowConstruction.h"
+#include "formats/Jpeg.h"
 #include "graphs/ChartRedraw.h"
 #include "settings/ConfigLayout.h"
+#include "support/CaseName.h"
 #include "support/SimulatorLink.h"
 #include "support/TestContext.h"
-#include "ui/Jpeg.h"
 #include "views/Screenshot.h"
 #include "windows/ChartPicturesView.h"
 #include "windows/ChartView.h"
@@ -158,7 +159,8 @@ TEST_P(StoredSkyScaleTest, TheStoredItemIsShownFromTheStart) {
 INSTANTIATE_TEST_SUITE_P(Stored, StoredSkyScaleTest,
                          ::testing::Values(std::pair(0, Ranges{{19, 22}, {4, 7}}),
                                            std::pair(2, Ranges{{17, 20}, {3, 6}}),
-                                           std::pair(3, Ranges{{19, 22}, {4, 7}})));
+                                           std::pair(3, Ranges{{19, 22}, {4, 7}})),
+                         [](const auto& info) { return caseName("item", info.param.first); });
 
 TEST_F(GraphsWindowTest, V1minShowsAndHidesTheOneMinuteMean) {
     construct();

@@ -16,10 +16,10 @@
 
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
+#include "formats/Jpeg.h"
+#include "formats/NumberFormat.h"
 #include "support/StationText.h"
 #include "support/TestContext.h"
-#include "ui/Jpeg.h"
-#include "ui/NumberFormat.h"
 #include "views/Screenshot.h"
 #include "windows/ChartView.h"
 #include "windows/GraphsWindow.h"

@@ -1,0 +1,93 @@
+#include "support/CaseName.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+namespace zaq::test {
+namespace {
+
+bool alnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+void separate(std::string& name) {
+    if (!name.empty() && name.back() != '_') {
+        name += '_';
+    }
+}
+
+std::string trimmed(std::string name) {
+    while (!name.empty() && name.back() == '_') {
+        name.pop_back();
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string namePart(std::string_view label) {
+    std::string name;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const char c = label[i];
+        const bool signedDigit =
+            (c == '-' || c == '+') && i + 1 < label.size() && std::isdigit(label[i + 1]) != 0;
+        if (alnum(c)) {
+            name += c;
+        } else if (signedDigit) {
+            separate(name);
+            name += c == '-' ? "minus" : "plus";
+        } else {
+            separate(name);
+        }
+    }
+    return trimmed(name);
+}
+
+std::string namePart(const QByteArray& bytes) {
+    std::string name;
+    for (const char c : bytes) {
+        if (alnum(c)) {
+            name += c;
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "x%02X", static_cast<unsigned char>(c));
+        separate(name);
+        name += hex;
+        name += '_';
+    }
+    return trimmed(name);
+}
+
+namespace {
+// The shortest text that reads back as the same number.
+template <typename Number>
+std::string numberPart(Number value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return namePart(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+}  // namespace
+
+std::string namePart(double value) {
+    return numberPart(value);
+}
+
+std::string namePart(float value) {
+    return numberPart(value);
+}
+
+std::string namePart(const QDate& date) {
+    return date.toString(QStringLiteral("yyyyMMdd")).toStdString();
+}
+
+std::string namePart(const QTime& time) {
+    return time.toString(QStringLiteral("HHmm")).toStdString();
+}
+
+std::string namePart(const QDateTime& moment) {
+    return namePart(moment.date()) + '_' + namePart(moment.time());
+}
+
+}  // namespace zaq::test
