@@ -15,8 +15,6 @@ class WeatherService;
 // request, and their discovery.
 class AlpacaServer final : public QAbstractHttpServer {
   public:
-    static constexpr quint16 kDefaultPort = 11111;
-
     // The devices' UniqueIDs come from this installation's identifier, kept in the program
     // directory beside the configuration (made at the first start).
     AlpacaServer(WeatherService& weather, MessagesList& messages, const QString& programDirectory);

@@ -1,10 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QHostAddress>
 
-#include "alpaca/AlpacaServer.h"
 #include "state/ProgramVersion.h"
-#include "web/WebServer.h"
 
 namespace zaq {
 namespace {
@@ -20,6 +19,8 @@ QString usageText() {
         "                           /dev/ttyS(n-1))\n"
         "  --program-directory DIR  directorio de zaq.cfg y de los ficheros del\n"
         "                           programa (por defecto, el directorio actual)\n"
+        "  Las opciones de Alpaca y de la pagina web valen para esta ejecucion por\n"
+        "  encima de zaq.ini (Configuracion, pagina Servicios).\n"
         "  --alpaca [PUERTO]        sirve la seguridad, las condiciones y el techo a\n"
         "                           los clientes ASCOM Alpaca (por defecto, 11111)\n"
         "  --alpaca-bind DIRECCION  la direccion del servidor Alpaca (por defecto,\n"
@@ -36,6 +37,8 @@ QString usageText() {
         "  /UnregServer             borra ese registro y termina\n"
         "  /Automation              iniciado para un cliente de zaq.Weather: termina\n"
         "                           cuando el ultimo cliente deja el bus\n"
+        "  --print-settings         los ajustes de zaq.ini en uso, de donde sale cada\n"
+        "                           uno, y termina\n"
         "  -h, --help               esta ayuda\n"
         "  --version                la version del programa\n\n"
         "Variables de entorno:\n"
@@ -51,8 +54,8 @@ QString refusal(const QString& text) {
 
 // "--alpaca" and "--web" take their port only when one follows, which the option parser cannot
 // say: they are taken out before. False with the refusal for a port that is not one.
-bool takePortSwitch(QStringList& arguments, const QString& name, quint16 defaultPort,
-                    std::optional<quint16>& chosen, CommandLine& line) {
+bool takePortSwitch(QStringList& arguments, const QString& name, const QString& section,
+                    quint16 defaultPort, CommandLine& line) {
     const QString option = QStringLiteral("--") + name;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString port;
@@ -77,7 +80,10 @@ bool takePortSwitch(QStringList& arguments, const QString& name, quint16 default
             line.text = refusal(option + QStringLiteral(" no es un puerto valido: ") + port);
             return false;
         }
-        chosen = static_cast<quint16>(value);
+        line.overrides.push_back(
+            {option, section + QStringLiteral("/Enabled"), QStringLiteral("true")});
+        line.overrides.push_back(
+            {option, section + QStringLiteral("/Port"), QString::number(value)});
         return true;
     }
     return true;
@@ -85,14 +91,18 @@ bool takePortSwitch(QStringList& arguments, const QString& name, quint16 default
 
 // "--alpaca-bind" and "--web-bind": false with the refusal for what is not an IP address.
 bool readBindAddress(const QCommandLineParser& parser, const QCommandLineOption& option,
-                     QHostAddress& address, CommandLine& line) {
-    if (parser.isSet(option) && !address.setAddress(parser.value(option))) {
-        line.action = CommandLine::Action::Refuse;
-        line.text = refusal(QStringLiteral("--") + option.names().constFirst() +
-                            QStringLiteral(" no es una direccion IP: ") + parser.value(option));
-        return false;
+                     const QString& key, CommandLine& line) {
+    if (!parser.isSet(option)) {
+        return true;
     }
-    return true;
+    const QString name = QStringLiteral("--") + option.names().constFirst();
+    if (QHostAddress().setAddress(parser.value(option))) {
+        line.overrides.push_back({name, key, parser.value(option)});
+        return true;
+    }
+    line.action = CommandLine::Action::Refuse;
+    line.text = refusal(name + QStringLiteral(" no es una direccion IP: ") + parser.value(option));
+    return false;
 }
 
 }  // namespace
@@ -107,6 +117,7 @@ CommandLine readCommandLine(QStringList arguments) {
                                               QStringLiteral("DIR"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption printSettings(QStringLiteral("print-settings"));
     const QCommandLineOption alpacaBind(QStringLiteral("alpaca-bind"), QString(),
                                         QStringLiteral("DIRECCION"));
     const QCommandLineOption discoveryPort(QStringLiteral("alpaca-discovery-port"), QString(),
@@ -114,14 +125,14 @@ CommandLine readCommandLine(QStringList arguments) {
     const QCommandLineOption webBind(QStringLiteral("web-bind"), QString(),
                                      QStringLiteral("DIRECCION"));
     parser.addOptions({headless, serialDevice, programDirectory, alpacaBind, discoveryPort, webBind,
-                       help, version});
+                       help, version, printSettings});
 
     CommandLine line;
     line.server = takeServerSwitches(arguments);
-    if (!takePortSwitch(arguments, QStringLiteral("alpaca"), AlpacaServer::kDefaultPort,
-                        line.alpacaPort, line) ||
-        !takePortSwitch(arguments, QStringLiteral("web"), WebServer::kDefaultPort, line.webPort,
-                        line)) {
+    if (!takePortSwitch(arguments, QStringLiteral("alpaca"), QStringLiteral("Alpaca"),
+                        ServiceSettings().alpacaPort.number, line) ||
+        !takePortSwitch(arguments, QStringLiteral("web"), QStringLiteral("Web"),
+                        ServiceSettings().webPort.number, line)) {
         return line;
     }
     if (!parser.parse(QStringList{QStringLiteral("zaq")} + arguments)) {
@@ -148,12 +159,15 @@ CommandLine readCommandLine(QStringList arguments) {
         line.text = QStringLiteral("zaq ") + programVersionText() + u'\n';
         return line;
     }
+    if (parser.isSet(printSettings)) {
+        line.action = CommandLine::Action::PrintSettings;
+    }
     line.headless = parser.isSet(headless);
     line.serialDevice = parser.isSet(serialDevice) ? parser.value(serialDevice)
                                                    : qEnvironmentVariable("ZAQ_SERIAL_DEVICE");
     line.programDirectory = parser.value(programDirectory);
-    if (!readBindAddress(parser, alpacaBind, line.alpacaBind, line) ||
-        !readBindAddress(parser, webBind, line.webBind, line)) {
+    if (!readBindAddress(parser, alpacaBind, QStringLiteral("Alpaca/Bind"), line) ||
+        !readBindAddress(parser, webBind, QStringLiteral("Web/Bind"), line)) {
         return line;
     }
     if (parser.isSet(discoveryPort)) {
@@ -165,7 +179,8 @@ CommandLine readCommandLine(QStringList arguments) {
                                 parser.value(discoveryPort));
             return line;
         }
-        line.alpacaDiscoveryPort = static_cast<quint16>(port);
+        line.overrides.push_back({QStringLiteral("--alpaca-discovery-port"),
+                                  QStringLiteral("Alpaca/DiscoveryPort"), QString::number(port)});
     }
     if (qEnvironmentVariableIsSet("ZAQ_WD_PORT")) {
         bool ok = false;
@@ -179,6 +194,45 @@ CommandLine readCommandLine(QStringList arguments) {
         line.wdPort = static_cast<quint16>(port);
     }
     return line;
+}
+
+EffectiveSettings effectiveSettings(const ZaqIni& ini, const CommandLine& line) {
+    const ZaqIni::Read read = ini.read();
+    EffectiveSettings effective{read.settings, read.complaints, {}};
+    for (const QString& key : read.fromFile) {
+        effective.sources.insert(key, QStringLiteral("zaq.ini"));
+    }
+    for (const CommandLine::Override& o : line.overrides) {
+        const IniKey* key = findIniKey(o.key.section(u'/', 0, 0), o.key.section(u'/', 1));
+        const QString instead = iniText(effective.settings, *key);
+        if (const auto why = setFromText(effective.settings, *key, o.value)) {
+            effective.complaints << o.option + u' ' + o.value + QStringLiteral(": ") + *why +
+                                        QStringLiteral("; se usa ") + instead + u'.';
+            continue;
+        }
+        effective.sources.insert(o.key, o.option);
+    }
+    return effective;
+}
+
+QString settingsText(const ZaqIni& ini, const EffectiveSettings& effective) {
+    QString text = QStringLiteral("; ") + ini.path() + u'\n';
+    for (const QString& complaint : effective.complaints) {
+        text += QStringLiteral("; ") + complaint + u'\n';
+    }
+    QString section;
+    for (const IniKey& key : iniKeys()) {
+        if (section != QLatin1String(key.section)) {
+            section = QLatin1String(key.section);
+            text += u'[' + section + QStringLiteral("]\n");
+        }
+        const QString value =
+            key.secret ? QStringLiteral("********") : iniText(effective.settings, key);
+        const QString line = QLatin1String(key.name) + u'=' + value;
+        text += line.leftJustified(28) + QStringLiteral(" ; ") +
+                effective.sources.value(key.path(), QStringLiteral("por defecto")) + u'\n';
+    }
+    return text;
 }
 
 bool displayMissing() {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-#include "alpaca/AlpacaServer.h"
 #include "app/CommandLine.h"
 #include "automation/ServerRegistration.h"
 #include "automation/WeatherObject.h"
@@ -22,11 +21,11 @@
 #include "core/HeadlessPrompter.h"
 #include "core/QtChatter.h"
 #include "core/QuitSignals.h"
+#include "core/ServiceHost.h"
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
 #include "state/ProgramVersion.h"
 #include "station/IcmpPinger.h"
-#include "web/WebServer.h"
 #include "windows/ChartPicturesView.h"
 #include "windows/GraphsWindow.h"
 #include "windows/MainWindow.h"
@@ -91,20 +90,14 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
                                          ? std::function<void()>([] { QCoreApplication::exit(0); })
                                          : std::function<void()>());
     weatherObject.publish();
-    std::unique_ptr<zaq::AlpacaServer> alpaca;
-    if (args.alpacaPort) {
-        alpaca = std::make_unique<zaq::AlpacaServer>(app.weather, app.messages,
-                                                     app.options.programDirectory);
-        alpaca->start(args.alpacaBind, *args.alpacaPort, args.alpacaDiscoveryPort);
+    const zaq::EffectiveSettings effective = zaq::effectiveSettings(app.zaqIni, args);
+    for (const QString& complaint : effective.complaints) {
+        app.messages.addMessage(complaint);
     }
-    std::unique_ptr<zaq::WebServer> web;
-    if (args.webPort) {
-        web = std::make_unique<zaq::WebServer>(
-            zaq::WebApi::Deps{app.weather, app.mainForm, app.sun, app.stationExtremes,
-                              app.chartModel, app.banner, app.config},
-            app.messages);
-        web->start(args.webBind, *args.webPort);
-    }
+    zaq::ServiceHost services(app);
+    services.apply(effective.settings);
+    app.servicesPage.show(effective.settings);
+    app.servicesPage.setApply([&services](const zaq::ServiceSettings& s) { services.apply(s); });
 
     zaq::WindowConstruction construction(app);
     Windows windows;
@@ -212,6 +205,7 @@ int main(int argc, char** argv) {
         case zaq::CommandLine::Action::Refuse:
             print(stderr, args.text + u'\n');
             return 2;
+        case zaq::CommandLine::Action::PrintSettings:
         case zaq::CommandLine::Action::Run:
             break;
     }
@@ -220,6 +214,11 @@ int main(int argc, char** argv) {
         print(stderr, QStringLiteral("zaq: no se puede usar el directorio ") +
                           args.programDirectory + u'\n');
         return 2;
+    }
+    if (args.action == zaq::CommandLine::Action::PrintSettings) {
+        const zaq::ZaqIni ini = zaq::ZaqIni::inDirectory(*programDirectory);
+        print(stdout, zaq::settingsText(ini, zaq::effectiveSettings(ini, args)));
+        return 0;
     }
     // Registration needs no display: it comes before any window.
     QString registrationFailure;

@@ -48,8 +48,10 @@
 #include "settings/Datalogger.h"
 #include "settings/MessagesActions.h"
 #include "settings/PcSettings.h"
+#include "settings/ServicesPage.h"
 #include "settings/SettingEchoes.h"
 #include "settings/StationSettings.h"
+#include "settings/ZaqIni.h"
 #include "state/ActivityLog.h"
 #include "state/Clock.h"
 #include "state/Configuration.h"
@@ -129,6 +131,7 @@ struct AppContext {
     SummaryForm summaryForm;
     MessagesList messages{messagesForm};
 
+    ZaqIni zaqIni = ZaqIni::inDirectory(options.programDirectory);
     ConfigImage configImage;
     Configuration config;
     ConfigFile configFile{options.programDirectory + QStringLiteral("zaq.cfg"), configImage,
@@ -215,6 +218,7 @@ struct AppContext {
                            flags, [this](int item) { wiring.selectSkyRange(item); }}};
     StationSettings stationSettings{{settingsForm, mainForm, configImage, config, configFile, queue,
                                      flags, prompter, pinger, clock}};
+    ServicesPage servicesPage{{settingsForm, prompter, zaqIni}};
     AcousticAlarms alarms{{settingsForm, flags, safety, sound, activityLog, safetyEvaluation, clock,
                            options.programDirectory}};
     StartupSequence startup{{flags, config, settingsForm, mainForm, queue, link, serial, client,

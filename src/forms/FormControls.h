@@ -41,6 +41,8 @@ struct Button : Control {
 };
 
 struct Edit : Control {
+    // A password: shown as dots until the user asks to see it.
+    bool secret = false;
     Edit(QString initial = {}, Colour background = colours::window) {
         text = std::move(initial);
         colour = background;

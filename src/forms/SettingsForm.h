@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "forms/FormControls.h"
 
 namespace zaq {
@@ -113,6 +115,13 @@ struct SettingsForm {
     Button Brtc{QStringLiteral("Sinc. Reloj"),
                 QStringLiteral("Sincroniza reloj de la estacion con el reloj del PC.")};
     Button BTestPing{QStringLiteral("Test ping")};
+
+    // "Servicios": the services beyond the station PC, one control per key of zaq.ini by its
+    // "Section/Key", a check box for a switch and an edit for the rest.
+    std::map<QString, CheckBox> serviceChecks;
+    std::map<QString, Edit> serviceEdits;
+    Button BGuardarServicios{QStringLiteral("Guardar"),
+                             QStringLiteral("Escribe zaq.ini y aplica los cambios al momento.")};
 
     Button BOkDirectorio{QStringLiteral("Guardar Configuración")};
     Button BIniExtremas{QStringLiteral("x"), QStringLiteral("Recarga fichero extremas.txt")};

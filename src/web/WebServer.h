@@ -18,7 +18,6 @@ class MessagesList;
 // request changes anything.
 class WebServer final : public QAbstractHttpServer {
   public:
-    static constexpr quint16 kDefaultPort = 8080;
     // Pages kept live at once; a page beyond them is closed and falls back to asking.
     static constexpr std::size_t kMaxPages = 24;
 

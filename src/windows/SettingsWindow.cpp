@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/AppContext.h"
@@ -17,7 +19,12 @@ namespace zaq {
 SettingsWindow::SettingsWindow(AppContext& app, QWidget* parent)
     : FormView(app.settingsForm.window, parent), app_(app) {
     QWidget* content = scrolledContent();
-    auto* layout = new QVBoxLayout(content);
+    auto* pages = new QTabWidget(content);
+    (new QVBoxLayout(content))->addWidget(pages);
+    auto* station = new QWidget(pages);
+    pages->addTab(station, QStringLiteral("Estación y PC"));
+    pages->addTab(buildServices(pages), QStringLiteral("Servicios"));
+    auto* layout = new QVBoxLayout(station);
     auto* columns = new QGridLayout;
     columns->addWidget(buildCommunication(), 0, 0);
     columns->addWidget(buildDirectories(), 1, 0);
@@ -50,11 +57,58 @@ QGroupBox* SettingsWindow::group(const QString& title, QFormLayout*& form) {
     return box;
 }
 
+// A password shows as dots, and as text while "Ver" is pressed in.
 void SettingsWindow::addEdit(QFormLayout* form, const QString& caption, Edit& edit) {
     auto* widget = new QLineEdit(form->parentWidget());
     widget->setMinimumWidth(180);
     bindEdit(widget, edit);
-    form->addRow(caption, widget);
+    if (!edit.secret) {
+        form->addRow(caption, widget);
+        return;
+    }
+    widget->setEchoMode(QLineEdit::Password);
+    auto* row = new QWidget(form->parentWidget());
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    widget->setParent(row);
+    auto* reveal = new QToolButton(row);
+    reveal->setText(QStringLiteral("Ver"));
+    reveal->setCheckable(true);
+    connect(reveal, &QToolButton::toggled, widget, [widget](bool shown) {
+        widget->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    line->addWidget(widget);
+    line->addWidget(reveal);
+    form->addRow(caption, row);
+}
+
+// One group per section of zaq.ini, one control per key, and "Guardar".
+QWidget* SettingsWindow::buildServices(QWidget* parent) {
+    SettingsForm& f = app_.settingsForm;
+    auto* page = new QWidget(parent);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(460);  // the other page's width would hide "Guardar" to the right
+    (new QHBoxLayout(page))->addWidget(column, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(column);
+    QString section;
+    QFormLayout* form = nullptr;
+    for (const IniKey& key : iniKeys()) {
+        if (section != QLatin1String(key.section)) {
+            section = QLatin1String(key.section);
+            QGroupBox* box = group(section, form);
+            box->setParent(column);
+            layout->addWidget(box);
+        }
+        if (const auto check = f.serviceChecks.find(key.path()); check != f.serviceChecks.end()) {
+            addCheck(form, check->second);
+        } else {
+            addEdit(form, QString::fromUtf8(key.caption), f.serviceEdits.at(key.path()));
+        }
+    }
+    auto* save = new QPushButton(column);
+    bindButton(save, f.BGuardarServicios, [this] { app_.servicesPage.BGuardarServiciosClick(); });
+    layout->addWidget(save, 0, Qt::AlignRight);
+    return page;
 }
 
 QCheckBox* SettingsWindow::addCheck(QFormLayout* form, CheckBox& box) {

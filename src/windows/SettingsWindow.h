@@ -37,6 +37,7 @@ class SettingsWindow final : public FormView {
     QGroupBox* buildCameras();
     QGroupBox* buildOptions();
     QWidget* buildStation();
+    QWidget* buildServices(QWidget* parent);
     QGroupBox* buildStationGroup(Panel& group, const std::vector<StationSettings::Row>& rows,
                                  Button& save, std::function<void()> saveClick, Button& read,
                                  std::function<void()> readClick);

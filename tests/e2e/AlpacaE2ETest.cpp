@@ -172,6 +172,31 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
                             [](const auto& c) { return c.text == "(X001)"; }));
 }
 
+// Run from the desktop entry or as the service, with no option: zaq.ini alone switches on both
+// servers, each on a free port it says.
+TEST(AlpacaE2ETest, ZaqIniAloneServesAlpacaAndTheWebPage) {
+    E2eRun run;
+    run.startSimulator(false, "at 0s rain 0\n");
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    QFile ini(run.dir() + "/zaq.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[Alpaca]\nEnabled=true\nPort=0\nDiscoveryPort=%1\n\n"
+                      "[Web]\nEnabled=true\nPort=0\n")
+                  .arg(freeUdpPort())
+                  .toUtf8());
+    ini.close();
+    run.startZaq(run.ttyLink(), true, {});
+    const auto webPort = [&] { return run.portSaid("Web: http://127.0.0.1:"); };
+    run.runFor(15000, [&] { return alpacaPort(run) != 0 && webPort() != 0; });
+    ASSERT_NE(webPort(), 0);
+    const Answer safe = Curl(alpacaPort(run)).get("/api/v1/safetymonitor/0/issafe");
+    EXPECT_EQ(safe.status, 200);
+    EXPECT_EQ(safe.error(), 0);
+    const Answer current = Curl(webPort()).get("/api/v1/current");
+    EXPECT_EQ(current.status, 200);
+    EXPECT_TRUE(current.json().contains("permitted")) << current.body.toStdString();
+}
+
 // The station's thermometer fails at its 5-s pace: curl sees the temperature's last value with
 // an age that grows message by message on Alpaca, and no value on the web page.
 TEST(AlpacaE2ETest, AReadingTheStationNoLongerSendsKeepsItsValueAndAge) {

@@ -7,13 +7,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
+#include "core/ServiceHost.h"
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
 #include "formats/Jpeg.h"
@@ -142,9 +147,19 @@ TEST_F(ViewTest, SettingsFieldsStandBesideTheirCaptions) {
             }
         }
         ASSERT_NE(edit, nullptr) << captions[i].second.toStdString();
-        auto* form = qobject_cast<QFormLayout*>(edit->parentWidget()->layout());
+        // A password stands in one row with its "Ver", which shows it.
+        QWidget* field = edit;
+        if (captions[i].first->secret) {
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            auto* reveal = edit->parentWidget()->findChild<QToolButton*>();
+            ASSERT_NE(reveal, nullptr);
+            reveal->click();
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+            field = edit->parentWidget();
+        }
+        auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
         ASSERT_NE(form, nullptr);
-        auto* caption = qobject_cast<QLabel*>(form->labelForField(edit));
+        auto* caption = qobject_cast<QLabel*>(form->labelForField(field));
         ASSERT_NE(caption, nullptr) << captions[i].second.toStdString();
         EXPECT_EQ(caption->text(), captions[i].second);
     }
@@ -399,6 +414,66 @@ TEST_F(ViewTest, ASmallScreenKeepsTheVerdictTheChartsAndTheSummaryReadable) {
 }
 
 // The boxes' standard buttons speak the program's Spanish on any PC.
+quint16 freeLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// curl's HTTP status for the page's JSON, the loop running meanwhile (0: nothing answered).
+int pageStatus(quint16 port) {
+    QProcess curl;
+    curl.start("curl", {"-s", "-o", "/dev/null", "--max-time", "5", "-w", "%{http_code}",
+                        QString("http://127.0.0.1:%1/api/v1/current").arg(port)});
+    if (!QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, 10000)) {
+        return -1;
+    }
+    return curl.readAllStandardOutput().toInt();
+}
+
+// The user changes the web page's port on the "Servicios" page and presses "Guardar": zaq.ini
+// is written for its owner alone and the page answers on its new port at once, no longer on
+// the old one, while the program runs on.
+TEST_F(ViewTest, SavingTheServicesPageMovesTheWebPageAtOnce) {
+    ServiceHost services(t.app);
+    t.app.servicesPage.setApply([&](const ServiceSettings& s) { services.apply(s); });
+    ServiceSettings running;
+    running.webEnabled = true;
+    running.webPort = {freeLoopbackPort()};
+    services.apply(running);
+    t.app.servicesPage.show(running);
+    ASSERT_EQ(pageStatus(running.webPort.number), 200);
+
+    SettingsWindow window(t.app);
+    window.findChild<QTabWidget*>()->setCurrentIndex(1);
+    window.refresh();
+    const quint16 moved = freeLoopbackPort();
+    QLineEdit* port = nullptr;
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (edit->text() == QString::number(running.webPort.number)) {
+            port = edit;
+        }
+    }
+    ASSERT_NE(port, nullptr);
+    port->selectAll();
+    QTest::keyClicks(port, QString::number(moved));
+    screenshot(window, "settings-services");
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == "Guardar") {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+
+    EXPECT_EQ(pageStatus(moved), 200);
+    EXPECT_EQ(pageStatus(running.webPort.number), 0);
+    QFile ini(t.dir.path() + "/zaq.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        ini.readAll().contains(QString("[Web]\nEnabled=true\nPort=%1\n").arg(moved).toUtf8()));
+    EXPECT_TRUE(ini.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(ini.permissions() & 0x00FF, 0) << "neither the group nor others";
+}
+
 TEST(PrompterViewTest, TheBoxesButtonsSaySpanishWords) {
     QStringList seen;
     QTimer::singleShot(0, [&seen] {

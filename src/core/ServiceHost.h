@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "settings/ServiceSettings.h"
+
+namespace zaq {
+
+class AlpacaServer;
+class WebServer;
+struct AppContext;
+
+// The servers zaq.ini switches on: each runs with the settings it was last given, and a change
+// stops it and starts it again on its new port, while the rest of the program runs on.
+class ServiceHost {
+  public:
+    explicit ServiceHost(AppContext& app);
+    ~ServiceHost();
+    ServiceHost(const ServiceHost&) = delete;
+    ServiceHost& operator=(const ServiceHost&) = delete;
+
+    void apply(const ServiceSettings& settings);
+
+  private:
+    void startAlpaca(const ServiceSettings& s);
+    void startWeb(const ServiceSettings& s);
+
+    AppContext& app_;
+    std::optional<ServiceSettings> running_;
+    std::unique_ptr<AlpacaServer> alpaca_;
+    std::unique_ptr<WebServer> web_;
+};
+
+}  // namespace zaq

@@ -1,0 +1,105 @@
+#include "settings/ServiceSettings.h"
+
+#include <QNetworkInterface>
+#include <array>
+
+namespace zaq {
+namespace {
+
+using S = ServiceSettings;
+
+const std::array kKeys = {
+    IniKey{"Alpaca", "Enabled", "Servidor ASCOM Alpaca", &S::alpacaEnabled},
+    IniKey{"Alpaca", "Port", "Puerto:", &S::alpacaPort},
+    IniKey{"Alpaca", "Bind", "Dirección:", &S::alpacaBind},
+    IniKey{"Alpaca", "DiscoveryPort", "Puerto descubrimiento:", &S::alpacaDiscoveryPort},
+    IniKey{"Web", "Enabled", "Página web", &S::webEnabled},
+    IniKey{"Web", "Port", "Puerto:", &S::webPort},
+    IniKey{"Web", "Bind", "Dirección:", &S::webBind},
+};
+
+// A server may listen on any address or on one of this machine's own.
+bool ownAddress(const QHostAddress& address) {
+    return address == QHostAddress(QHostAddress::AnyIPv4) ||
+           address == QHostAddress(QHostAddress::AnyIPv6) ||
+           QNetworkInterface::allAddresses().contains(address);
+}
+
+std::optional<QString> set(bool& value, const QString& text) {
+    if (text == QLatin1String("true") || text == QLatin1String("false")) {
+        value = text == QLatin1String("true");
+        return std::nullopt;
+    }
+    return QStringLiteral("no es true ni false");
+}
+
+std::optional<QString> set(Port& value, const QString& text) {
+    bool number = false;
+    const uint port = text.toUInt(&number);
+    if (!number || port > 65535) {
+        return QStringLiteral("no es un puerto (1-65535, 0 = uno libre)");
+    }
+    value.number = static_cast<quint16>(port);
+    return std::nullopt;
+}
+
+std::optional<QString> set(QHostAddress& value, const QString& text) {
+    QHostAddress address;
+    if (!address.setAddress(text)) {
+        return QStringLiteral("no es una direccion IP");
+    }
+    if (!ownAddress(address)) {
+        return QStringLiteral("no es una direccion de este equipo");
+    }
+    value = address;
+    return std::nullopt;
+}
+
+std::optional<QString> set(QString& value, const QString& text) {
+    value = text;
+    return std::nullopt;
+}
+
+QString text(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString text(Port value) {
+    return QString::number(value.number);
+}
+QString text(const QHostAddress& value) {
+    return value.toString();
+}
+QString text(const QString& value) {
+    return value;
+}
+
+}  // namespace
+
+QString IniKey::path() const {
+    return QString::fromLatin1(section) + u'/' + QString::fromLatin1(name);
+}
+
+std::span<const IniKey> iniKeys() {
+    return kKeys;
+}
+
+const IniKey* findIniKey(const QString& section, const QString& name) {
+    for (const IniKey& key : kKeys) {
+        if (section == QLatin1String(key.section) && name == QLatin1String(key.name)) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+QString iniText(const ServiceSettings& settings, const IniKey& key) {
+    return std::visit([&](auto member) { return text(settings.*member); }, key.member);
+}
+
+std::optional<QString> setFromText(ServiceSettings& settings, const IniKey& key,
+                                   const QString& value) {
+    return std::visit([&](auto member) { return set(settings.*member, value.trimmed()); },
+                      key.member);
+}
+
+}  // namespace zaq

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace zaq {
+
+// A TCP or UDP port of a service: 0 takes a free one, said in the messages list.
+struct Port {
+    quint16 number;
+    bool operator==(const Port&) const = default;
+};
+
+// Everything the station PC never had, as zaq.ini keeps it: one section per service. The
+// defaults are those of the members.
+struct ServiceSettings {
+    bool alpacaEnabled = false;
+    Port alpacaPort{11111};
+    QHostAddress alpacaBind{QHostAddress::LocalHost};
+    Port alpacaDiscoveryPort{32227};
+
+    bool webEnabled = false;
+    Port webPort{8080};
+    QHostAddress webBind{QHostAddress::LocalHost};
+
+    bool operator==(const ServiceSettings&) const = default;
+};
+
+// One key of zaq.ini: its section and name, its caption on the settings page, the member it
+// sets, and whether its value is a secret, never shown. A section is its keys' rows.
+struct IniKey {
+    using Member = std::variant<bool ServiceSettings::*, Port ServiceSettings::*,
+                                QHostAddress ServiceSettings::*, QString ServiceSettings::*>;
+    const char* section;
+    const char* name;
+    const char* caption;  // on the settings window's "Servicios" page
+    Member member;
+    bool secret = false;
+
+    // "Web/Port": how an override and the settings page name it.
+    QString path() const;
+};
+
+std::span<const IniKey> iniKeys();
+const IniKey* findIniKey(const QString& section, const QString& name);
+
+// The value as zaq.ini writes it.
+QString iniText(const ServiceSettings& settings, const IniKey& key);
+// Sets the key from its text; when the text is not a value of the key, leaves it and returns
+// what was wrong, in the program's words ("no es un puerto (1-65535, 0 = uno libre)").
+std::optional<QString> setFromText(ServiceSettings& settings, const IniKey& key,
+                                   const QString& text);
+
+}  // namespace zaq
