@@ -13,8 +13,10 @@ case "${1:-}" in
   *) echo "usage: ./run.sh [--network]" >&2; exit 2 ;;
 esac
 
-./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# What running needs; the test tools (GoogleTest, clang, Chromium …) stay with ./test.sh.
+./scripts/install-deps.sh --run
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAQ_TESTS=OFF -DZAQ_BENCH=OFF \
+  >/dev/null
 cmake --build build --target zaq zaq-station-sim zaq-camera-sim
 
 mkdir -p demo
@@ -42,12 +44,39 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-# Alpaca clients on this PC find the station on port 11111, a browser its page on 8080
-# (loopback only).
-zaq_args=(--serial-device "$PWD/ttyZAQ" --alpaca --web)
+# A port something on this PC already listens on is left to it: the next free one is taken.
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+free_port() {
+  local port=$1
+  while listening "$port"; do port=$((port + 1)); done
+  echo "$port"
+}
+alpaca=$(free_port 11111)
+web=$(free_port 8080)
+export ZAQ_WD_PORT
+ZAQ_WD_PORT=$(free_port 5557)
+
+# The demo's zaq.ini, as the settings window's "Servicios" page would write it: Alpaca clients
+# and a browser on this PC (loopback only) find the station at once.
+cat >zaq.ini <<INI
+[Station]
+SerialDevice=$PWD/ttyZAQ
+
+[Alpaca]
+Enabled=true
+Port=$alpaca
+
+[Web]
+Enabled=true
+Port=$web
+INI
+chmod 600 zaq.ini
+
+zaq_args=()
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   zaq_args+=(--headless)
 fi
 echo "ZAQ in $PWD ($mode; the station's traffic goes to demo/sim.log, the cameras' to" \
-  "demo/camera-sim.log). The web page: http://127.0.0.1:8080/ . Ctrl-C stops all three."
+  "demo/camera-sim.log). Ctrl-C stops all three."
+echo "The web page: http://127.0.0.1:$web/   Alpaca: port $alpaca   Weather Display: port $ZAQ_WD_PORT"
 "$top/build/src/zaq" "${zaq_args[@]}" || true

@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 
 # The benchmarks are figures, not tests (scripts/bench.sh runs them): built here, not run, so that
 # they cannot rot unnoticed.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAQ_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAQ_BENCH=ON -DZAQ_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
 # The long end-to-end runs mostly wait on the simulated station's pace: one more at a time than
 # there are cores keeps both cores busy while they wait.

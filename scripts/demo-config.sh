@@ -10,6 +10,7 @@ demo_config() {
   head -c 1000 /dev/zero >"$cfg"
   chmod 600 "$cfg"
   put 35 1              # master PC
+  put 48 1              # "Autorecargar Graficos": the 24-hour graphs fill from the station at once
   put 71 1              # serial port 1 (the simulator's line replaces its device)
   put 73 1              # data files every minute
   put 77 "$([[ $mode == network ]] && echo 1 || echo 0)"   # data over the network

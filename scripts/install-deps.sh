@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages ZAQ needs to build, test and run. Safe to run again:
-# it asks apt only for what is missing.
+# Installs the Debian packages ZAQ needs to build, test and run; with --run, only those to build
+# and run it (./run.sh). Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6opengl6-dev qt6-qpa-plugins libxkbcommon-dev libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  curl
   libasound2-dev libsndfile1-dev
-  dbus dbus-x11 libglib2.0-bin
-  libindi-dev libnova-dev indi-bin
-  clang libclang-rt-14-dev clang-format
-  xvfb xauth fonts-dejavu-core
-  locales
-  systemd desktop-file-utils
-  chromium
+  dbus fonts-dejavu-core
 )
+if [[ "${1:-}" != --run ]]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    curl
+    dbus-x11 libglib2.0-bin
+    libindi-dev libnova-dev indi-bin
+    clang libclang-rt-14-dev clang-format
+    xvfb xauth
+    locales
+    systemd desktop-file-utils
+    chromium
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,6 +43,6 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # The tests run a second time under the station PC's Spanish locale.
-if ! locale -a 2>/dev/null | grep -qix 'es_ES.utf8'; then
+if [[ "${1:-}" != --run ]] && ! locale -a 2>/dev/null | grep -qix 'es_ES.utf8'; then
   "${as_root[@]}" localedef -i es_ES -c -f UTF-8 es_ES.UTF-8
 fi

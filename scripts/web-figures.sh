@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAQ_TESTS=ON >/dev/null
 cmake --build build --target e2e_tests >/dev/null
 QT_QPA_PLATFORM=offscreen build/tests/e2e_tests --gtest_also_run_disabled_tests \
   --gtest_filter='WebPageE2ETest.DISABLED_Figures*' | grep -E -A3 '^(page|station|zaq with)|OK|FAILED|Failure'

@@ -37,12 +37,15 @@ QString usageText() {
         "  /UnregServer             borra ese registro y termina\n"
         "  /Automation              iniciado para un cliente de zaq.Weather: termina\n"
         "                           cuando el ultimo cliente deja el bus\n"
+        "  --setup                  pregunta en el terminal lo necesario para empezar\n"
+        "                           (estacion, observatorio, directorios) y escribe\n"
+        "                           zaq.cfg y zaq.ini\n"
         "  --print-settings         los ajustes de zaq.ini en uso, de donde sale cada\n"
         "                           uno, y termina\n"
         "  -h, --help               esta ayuda\n"
         "  --version                la version del programa\n\n"
         "Variables de entorno:\n"
-        "  ZAQ_SERIAL_DEVICE        como --serial-device\n"
+        "  ZAQ_SERIAL_DEVICE        como --serial-device (por encima de zaq.ini)\n"
         "  ZAQ_WD_PORT              el puerto de Weather Display (por defecto, 5557)\n"
         "  ZAQ_SHUTDOWN_COMMAND     la orden de apagado por bateria baja (por defecto,\n"
         "                           systemctl poweroff -i)\n");
@@ -118,6 +121,7 @@ CommandLine readCommandLine(QStringList arguments) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption printSettings(QStringLiteral("print-settings"));
+    const QCommandLineOption setup(QStringLiteral("setup"));
     const QCommandLineOption alpacaBind(QStringLiteral("alpaca-bind"), QString(),
                                         QStringLiteral("DIRECCION"));
     const QCommandLineOption discoveryPort(QStringLiteral("alpaca-discovery-port"), QString(),
@@ -125,7 +129,7 @@ CommandLine readCommandLine(QStringList arguments) {
     const QCommandLineOption webBind(QStringLiteral("web-bind"), QString(),
                                      QStringLiteral("DIRECCION"));
     parser.addOptions({headless, serialDevice, programDirectory, alpacaBind, discoveryPort, webBind,
-                       help, version, printSettings});
+                       help, version, printSettings, setup});
 
     CommandLine line;
     line.server = takeServerSwitches(arguments);
@@ -161,10 +165,20 @@ CommandLine readCommandLine(QStringList arguments) {
     }
     if (parser.isSet(printSettings)) {
         line.action = CommandLine::Action::PrintSettings;
+    } else if (parser.isSet(setup)) {
+        line.action = CommandLine::Action::Setup;
     }
     line.headless = parser.isSet(headless);
-    line.serialDevice = parser.isSet(serialDevice) ? parser.value(serialDevice)
-                                                   : qEnvironmentVariable("ZAQ_SERIAL_DEVICE");
+    // The option over the variable, both over zaq.ini's [Station] SerialDevice.
+    if (parser.isSet(serialDevice)) {
+        line.overrides.push_back({QStringLiteral("--serial-device"),
+                                  QStringLiteral("Station/SerialDevice"),
+                                  parser.value(serialDevice)});
+    } else if (qEnvironmentVariableIsSet("ZAQ_SERIAL_DEVICE")) {
+        line.overrides.push_back({QStringLiteral("ZAQ_SERIAL_DEVICE"),
+                                  QStringLiteral("Station/SerialDevice"),
+                                  qEnvironmentVariable("ZAQ_SERIAL_DEVICE")});
+    }
     line.programDirectory = parser.value(programDirectory);
     if (!readBindAddress(parser, alpacaBind, QStringLiteral("Alpaca/Bind"), line) ||
         !readBindAddress(parser, webBind, QStringLiteral("Web/Bind"), line)) {

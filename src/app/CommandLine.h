@@ -15,12 +15,11 @@ namespace zaq {
 
 // The program's command line, read before any window exists.
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, PrintSettings, Refuse };
+    enum class Action { Run, ShowHelp, ShowVersion, PrintSettings, Setup, Refuse };
 
     Action action = Action::Run;
     bool headless = false;
     ServerSwitch server = ServerSwitch::Register;
-    QString serialDevice;
     QString programDirectory;
     // The Weather Display feed port (ZAQ_WD_PORT).
     quint16 wdPort = 5557;

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTextStream>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/SetupDialogue.h"
 #include "automation/ServerRegistration.h"
 #include "automation/WeatherObject.h"
 #include "cameras/NetworkHttpClient.h"
@@ -59,8 +61,10 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     zaq::ChartPicturesView chartPictures;
     zaq::CommandShutdown shutdown;
     zaq::NetworkHttpClient http;
+    const zaq::EffectiveSettings effective =
+        zaq::effectiveSettings(zaq::ZaqIni::inDirectory(programDirectory), args);
     zaq::AppContext app({clock, prompter, pinger, sound, chartPictures, shutdown, http},
-                        {programDirectory, args.serialDevice, args.wdPort});
+                        {programDirectory, effective.settings.stationSerialDevice, args.wdPort});
     messages = &app.messages;
     if (headless != nullptr) {
         headless->attach(app.messages);
@@ -90,7 +94,6 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
                                          ? std::function<void()>([] { QCoreApplication::exit(0); })
                                          : std::function<void()>());
     weatherObject.publish();
-    const zaq::EffectiveSettings effective = zaq::effectiveSettings(app.zaqIni, args);
     for (const QString& complaint : effective.complaints) {
         app.messages.addMessage(complaint);
     }
@@ -130,6 +133,23 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
         std::fflush(stdout);
     }
     return code;
+}
+
+// zaq --setup: the dialogue on the terminal, with the program's state to save through.
+int runSetup(const QString& programDirectory) {
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    zaq::SetupDialogue dialogue(in, out);
+    zaq::SystemClock clock;
+    zaq::IcmpPinger pinger([](const QString&) {});
+    zaq::AlsaSoundPlayer sound;
+    zaq::ChartPicturesView chartPictures;
+    zaq::CommandShutdown shutdown;
+    zaq::NetworkHttpClient http;
+    zaq::AppContext app({clock, dialogue, pinger, sound, chartPictures, shutdown, http},
+                        {programDirectory, QString(), 0});
+    zaq::WindowConstruction(app).constructSettingsWindow();
+    return dialogue.run(app, app.zaqIni);
 }
 
 // The name and version the HTTP and WebSocket answers carry ("Server: ZAQ/1.0.0.0").
@@ -206,6 +226,7 @@ int main(int argc, char** argv) {
             print(stderr, args.text + u'\n');
             return 2;
         case zaq::CommandLine::Action::PrintSettings:
+        case zaq::CommandLine::Action::Setup:
         case zaq::CommandLine::Action::Run:
             break;
     }
@@ -214,6 +235,12 @@ int main(int argc, char** argv) {
         print(stderr, QStringLiteral("zaq: no se puede usar el directorio ") +
                           args.programDirectory + u'\n');
         return 2;
+    }
+    if (args.action == zaq::CommandLine::Action::Setup) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        zaq::filterPlatformChatter();
+        QApplication application(argc, argv);
+        return runSetup(*programDirectory);
     }
     if (args.action == zaq::CommandLine::Action::PrintSettings) {
         const zaq::ZaqIni ini = zaq::ZaqIni::inDirectory(*programDirectory);

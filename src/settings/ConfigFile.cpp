@@ -29,7 +29,10 @@ void ConfigFile::loadConfiguration() {
     // Room for every byte of the image to have been written as a CR LF pair.
     const int read = image_.loadFileBytes(file.read(2 * ConfigImage::kSize));
     if (read < ConfigImage::kSize) {
-        notes_ << QStringLiteral("%1 tiene %2 bytes de %3: se lee lo que contiene.")
+        notes_ << QStringLiteral(
+                      "%1 tiene %2 bytes de %3: se lee lo que contiene. zaq.cfg es un "
+                      "fichero binario que escribe la ventana de configuracion; "
+                      "zaq --setup lo crea preguntando.")
                       .arg(path_)
                       .arg(read)
                       .arg(ConfigImage::kSize);

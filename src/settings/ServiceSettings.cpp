@@ -9,6 +9,7 @@ namespace {
 using S = ServiceSettings;
 
 const std::array kKeys = {
+    IniKey{"Station", "SerialDevice", "Dispositivo serie (al reiniciar):", &S::stationSerialDevice},
     IniKey{"Alpaca", "Enabled", "Servidor ASCOM Alpaca", &S::alpacaEnabled},
     IniKey{"Alpaca", "Port", "Puerto:", &S::alpacaPort},
     IniKey{"Alpaca", "Bind", "Dirección:", &S::alpacaBind},

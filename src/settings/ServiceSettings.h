@@ -17,6 +17,9 @@ struct Port {
 // Everything the station PC never had, as zaq.ini keeps it: one section per service. The
 // defaults are those of the members.
 struct ServiceSettings {
+    // Replaces /dev/ttyS(n-1) of zaq.cfg's port number; read at start.
+    QString stationSerialDevice;
+
     bool alpacaEnabled = false;
     Port alpacaPort{11111};
     QHostAddress alpacaBind{QHostAddress::LocalHost};

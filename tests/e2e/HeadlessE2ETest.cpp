@@ -188,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "^No hay fichero de configuracion .*/zaq.cfg: se usan los valores por "
                    "defecto, y se escribira ahi al guardar los ajustes.$"},
         ConfigCase{"ATextFile", [](E2eRun& run) { writeFile(run, "[ajustes]\npuerto=1\n"); },
-                   "^.*/zaq.cfg tiene 19 bytes de 1000: se lee lo que contiene.$"},
+                   "^.*/zaq.cfg tiene 19 bytes de 1000: se lee lo que contiene. zaq.cfg es un "
+                   "fichero binario que escribe la ventana de configuracion; zaq --setup lo crea "
+                   "preguntando.$"},
         ConfigCase{"ControlCharactersInTheDataDirectory",
                    [](E2eRun& run) {
                        run.writeConfiguration(false, 0, true, false, [](ConfigImage& image) {

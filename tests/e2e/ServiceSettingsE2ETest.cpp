@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "settings/ConfigFile.h"
+#include "settings/ConfigImage.h"
+#include "state/Configuration.h"
 #include "support/CaseName.h"
 
 namespace zaq::test {
@@ -100,6 +103,43 @@ INSTANTIATE_TEST_SUITE_P(
                 {"; --web-bind 192.0.2.1: no es una direccion de este equipo; se usa "
                  "127.0.0.1."}}),
     [](const auto& info) { return caseName(info.param.name); });
+
+// A newcomer answers zaq --setup's questions (a wrong number asked again, an empty line keeping
+// the value in brackets): zaq.cfg reads back with the answers, zaq.ini holds the serial device.
+TEST(SetupE2ETest, TheAnswersAreWhatTheProgramReadsBack) {
+    QTemporaryDir dir;
+    QProcess zaq;
+    zaq.start(ZAQ_PROGRAM, {"--setup", "--program-directory", dir.path()});
+    zaq.write(
+        "s\n/dev/ttyUSB3\nObservatorio Sur\n37\ncuarenta\n45\nN\n5\n30\nO\n\n"
+        "./datos/\n\n\nn\n");
+    zaq.closeWriteChannel();
+    ASSERT_TRUE(zaq.waitForFinished(10000));
+    const std::string out = QString::fromUtf8(zaq.readAllStandardOutput()).toStdString();
+    EXPECT_EQ(zaq.exitCode(), 0) << out;
+    EXPECT_THAT(out, HasSubstr("Latitud, grados [40]: "));
+    EXPECT_THAT(out, HasSubstr("No es un numero: cuarenta"));
+    EXPECT_THAT(out, HasSubstr("Horas sobre UT [1]: "));
+
+    ConfigImage image;
+    Configuration config;
+    ConfigFile file(dir.path() + "/zaq.cfg", image, config);
+    file.loadConfiguration();
+    EXPECT_TRUE(file.loadNotes().isEmpty()) << file.loadNotes().join("\n").toStdString();
+    EXPECT_EQ(config.stationName.trimmed(), "Observatorio Sur");
+    EXPECT_NEAR(config.latitude, 37.75, 0.001);
+    EXPECT_NEAR(config.longitude, -5.5, 0.001);
+    EXPECT_EQ(config.hoursFromUt, 1);
+    EXPECT_EQ(config.dataDirectory, "./datos/");
+    EXPECT_FALSE(config.networkMode);
+    EXPECT_FALSE(config.master);
+    EXPECT_GE(config.serialPort, 1);
+    QProcess print;
+    print.start(ZAQ_PROGRAM, {"--print-settings", "--program-directory", dir.path()});
+    ASSERT_TRUE(print.waitForFinished(10000));
+    EXPECT_THAT(print.readAllStandardOutput().toStdString(),
+                HasSubstr("SerialDevice=/dev/ttyUSB3    ; zaq.ini"));
+}
 
 }  // namespace
 }  // namespace zaq::test
