@@ -78,7 +78,7 @@ ZaqSnapshot ZaqBusClient::read() const {
     s.cloudFraction = w.value(QStringLiteral("Clouds")).toDouble();
     s.skyMagnitude = w.value(QStringLiteral("SkyMagnitude")).toDouble();
     s.precipitation = w.value(QStringLiteral("Precipitation")).toBool();
-    s.safe = w.value(QStringLiteral("Safe")).toBool();
+    s.safe = o.value(QStringLiteral("SafeUnattended")).toBool();
     s.windGustKmh = o.value(QStringLiteral("WindGust")).toDouble();
     s.skyTemperature = o.value(QStringLiteral("SkyTemperature")).toDouble();
     s.lastDataAge = o.value(QStringLiteral("LastDataAge")).toDouble();

@@ -26,7 +26,7 @@ struct ZaqSnapshot {
     double skyTemperature = kUnknown;
     double lastDataAge = kUnknown;
     bool precipitation = false;
-    bool safe = false;
+    bool safe = false;  // the unattended verdict
     bool stationSilent = true;
     QString roofState = QStringLiteral("unknown");
     QStringList reasonKeys;  // why ZAQ does not permit opening, as the program's keys

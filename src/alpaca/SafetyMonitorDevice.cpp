@@ -18,7 +18,7 @@ QString SafetyMonitorDevice::description() const {
 
 // A client that has not connected, or a station not heard, must not be told it is safe.
 bool SafetyMonitorDevice::isSafe() const {
-    return connected() && !weather_.stationSilent() && weather_.safe();
+    return connected() && !weather_.stationSilent() && weather_.safeUnattended();
 }
 
 }  // namespace zaq

@@ -99,6 +99,12 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     }
     zaq::ServiceHost services(app);
     services.apply(effective.settings);
+    // A headless observatory PC has nobody to tick it.
+    if (effective.settings.safetyAutoOpenAtStart) {
+        app.settingsForm.CBAperturaAuto.checked = true;
+        app.messages.addMessage(QStringLiteral(
+            "Apertura Auto activada al iniciar (zaq.ini [Safety] AutoOpenAtStart)."));
+    }
     app.servicesPage.show(effective.settings);
     app.servicesPage.setApply([&services](const zaq::ServiceSettings& s) { services.apply(s); });
 

@@ -21,7 +21,7 @@ struct Property {
     bool emitsChanged = true;  // false for what changes every moment
 };
 
-constexpr std::array<Property, 12> kProperties{{
+constexpr std::array<Property, 14> kProperties{{
     {"Master", "b", "True if this PC commands the station (PC Master)"},
     {"RoofState", "s", "open, open2 (second open state), closed, opening, closing or unknown"},
     {"StationSilent", "b", "True while the station is reported not answering"},
@@ -33,6 +33,10 @@ constexpr std::array<Property, 12> kProperties{{
      "Air temperature, deg.C, the last the station sent (NaN until it sends one)"},
     {"Humidity", "d", "Relative humidity, %, to the station's tenth (NaN until it sends one)"},
     {"DewPoint", "d", "Dew point, deg.C, to the station's tenth (NaN until it sends one)"},
+    {"SafeUnattended", "b",
+     "The verdict for what acts unattended: unsafe at once, safe again only after the reopening "
+     "delay of unbroken permission"},
+    {"SafeAgainAt", "s", "While that delay runs, when it will be safe (ISO 8601); empty otherwise"},
     {"VerdictReasons", "as",
      "Why opening is not permitted, in the program's Spanish (empty if it is)"},
     {"VerdictReasonKeys", "as",
@@ -112,6 +116,12 @@ QVariant ObservatoryInterface::read(const QString& name) const {
         return r.climateReceived ? r.humidityX10 / 10.0 : kUnknown;
     if (name == QLatin1String("DewPoint"))
         return r.climateReceived ? r.dewPointX10 / 10.0 : kUnknown;
+    if (name == QLatin1String("SafeUnattended"))
+        return service_.safeUnattended();
+    if (name == QLatin1String("SafeAgainAt")) {
+        const std::optional<QDateTime> at = service_.safeAgainAt();
+        return at ? at->toString(Qt::ISODate) : QString();
+    }
     if (name == QLatin1String("VerdictReasons") || name == QLatin1String("VerdictReasonKeys"))
         return reasonList(name == QLatin1String("VerdictReasonKeys"));
     return {};

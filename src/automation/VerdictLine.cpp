@@ -30,7 +30,11 @@ void VerdictLine::showVerdict() {
 VerdictLine::Verdict VerdictLine::verdictOf(const WeatherService& weather) {
     const std::vector<VerdictReason> reasons = weather.verdictReasons();
     if (weather.safe() && reasons.empty()) {
-        return {true, QStringLiteral("Apertura permitida")};
+        const std::optional<QDateTime> automatic = weather.safeAgainAt();
+        return {true, QStringLiteral("Apertura permitida") +
+                          (automatic ? QStringLiteral(", automática a las ") +
+                                           automatic->time().toString(QStringLiteral("HH:mm"))
+                                     : QString())};
     }
     QStringList texts;
     for (const VerdictReason& reason : reasons) {

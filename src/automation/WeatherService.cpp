@@ -22,6 +22,12 @@ double WeatherService::ambientTemperature() const {
 bool WeatherService::safe() const {
     return d_.safety.openingPermitted;
 }
+bool WeatherService::safeUnattended() const {
+    return d_.supervisor.safe();
+}
+std::optional<QDateTime> WeatherService::safeAgainAt() const {
+    return d_.supervisor.safeAgainAt();
+}
 std::vector<VerdictReason> WeatherService::verdictReasons() const {
     return SafetyEvaluation::reasons(d_.safety, d_.readings);
 }
@@ -106,11 +112,7 @@ void WeatherService::orderRoofChecked(RoofOrder order) {
 }
 
 QString WeatherService::openingRefusal() const {
-    QString refusal = openingRefusedText();
-    for (const VerdictReason& reason : verdictReasons()) {
-        refusal += u' ' + reason.text + u'.';
-    }
-    return refusal;
+    return openingRefusedText() + u' ' + d_.supervisor.whyUnsafe() + u'.';
 }
 
 // The station's echo of an order names the movement until the next data message reports the

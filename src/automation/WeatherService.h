@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/RoofControl.h"
+#include "control/SafetySupervisor.h"
 
 namespace zaq {
 
@@ -47,6 +48,7 @@ class WeatherService {
         SettingsForm& settings;
         CommandQueue& queue;
         RoofControl& roof;
+        const SafetySupervisor& supervisor;
         MessagesList& messages;
         const Clock& clock;
         // The station's bytes into the dispatcher, as if they had been received.
@@ -56,7 +58,11 @@ class WeatherService {
     explicit WeatherService(Deps deps);
 
     double ambientTemperature() const;
+    // The panel's verdict (IWeather.Safe: a person is there).
     bool safe() const;
+    // The unattended verdict, and while its delay runs when it will be safe.
+    bool safeUnattended() const;
+    std::optional<QDateTime> safeAgainAt() const;
     // Why opening is not permitted; empty when it is.
     std::vector<VerdictReason> verdictReasons() const;
     double clouds() const;

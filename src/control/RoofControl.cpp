@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "control/SafetySupervisor.h"
 #include "forms/MainForm.h"
 #include "forms/Prompter.h"
 #include "forms/SettingsForm.h"
@@ -24,7 +25,8 @@ bool RoofControl::roofOpenFor(RoofCaller caller) const {
 }
 
 // The button's font colour is the permission the last evaluation gave, red too while the
-// station is silent; the automatic control and the network surfaces read the verdict itself.
+// station is silent (a person is there); the automatic control and the network surfaces wait for
+// the unattended verdict.
 bool RoofControl::openingPermittedFor(RoofCaller caller) const {
     switch (caller) {
         case RoofCaller::Button:
@@ -32,7 +34,7 @@ bool RoofControl::openingPermittedFor(RoofCaller caller) const {
         case RoofCaller::Automation:
             return true;
         default:
-            return p_.safety.openingPermitted;
+            return p_.supervisor.safe();
     }
 }
 

@@ -6,6 +6,7 @@ namespace zaq {
 
 class CommandQueue;
 class Prompter;
+class SafetySupervisor;
 struct MainForm;
 struct SafetyState;
 struct SettingsForm;
@@ -15,10 +16,11 @@ enum class RoofOrder { Open, Close };
 // Who orders the roof, each with its own rules:
 // - Button: the master check, the ten-second hold-off, the confirmation and the refusal are asked
 //   and said through the prompter; both open states are open; the button's font permits opening.
-// - Automatic: the sky-blue state alone is open; the verdict permits opening.
+// - Automatic: the sky-blue state alone is open; the unattended verdict permits opening.
 // - Automation: the trusted D-Bus member; the sky-blue state alone is open; no limits, no master.
 // - Network: the Alpaca and zaq.Observatory orders; refused on a listen-only PC and, for an
-//   opening, while the verdict forbids it, even with the roof open; both open states are open.
+//   opening, while the unattended verdict is unsafe, even with the roof open; both open states
+//   are open.
 enum class RoofCaller { Button, Automatic, Automation, Network };
 
 enum class RoofOutcome { Queued, AlreadyThere, NotConfirmed, Held, ListenOnly, LimitsExceeded };
@@ -32,6 +34,7 @@ class RoofControl {
         MainForm& main;
         const SettingsForm& settings;
         SafetyState& safety;
+        const SafetySupervisor& supervisor;
         CommandQueue& queue;
         Prompter& prompter;
     };

@@ -4,6 +4,7 @@
 
 #include "control/BatteryWatch.h"
 #include "control/RoofControl.h"
+#include "control/SafetySupervisor.h"
 #include "formats/DateTimeText.h"
 #include "formats/NumberFormat.h"
 #include "forms/MainForm.h"
@@ -56,6 +57,7 @@ void SafetyEvaluation::check(bool passes, Label& rowLabel, Kind kind, const QStr
 
 void SafetyEvaluation::evaluateLiveData() {
     p_.safety.unsafeHeld = false;
+    p_.supervisor.heardLiveData();
     evaluateSafety();
 }
 
@@ -102,6 +104,7 @@ void SafetyEvaluation::evaluateSafety() {
     const bool permitted = p_.safety.openingPermitted;
     m.BBAbrirObs.fontColour = permitted ? colours::buttonText : colours::red;
     p_.safety.limitsExceeded = !permitted;
+    p_.supervisor.update();
     p_.roof.autoRoofControl();
 }
 

@@ -9,6 +9,7 @@ namespace zaq {
 
 class BatteryWatch;
 class RoofControl;
+class SafetySupervisor;
 struct ClosingLimits;
 struct CurrentReadings;
 struct Label;
@@ -24,6 +25,7 @@ class SafetyEvaluation {
         SafetyState& safety;
         MainForm& main;
         BatteryWatch& battery;
+        SafetySupervisor& supervisor;
         RoofControl& roof;
     };
 

@@ -12,12 +12,14 @@
 #include "control/LivePanel.h"
 #include "control/RoofControl.h"
 #include "control/SafetyEvaluation.h"
+#include "control/SafetySupervisor.h"
 #include "control/SunCalculator.h"
 #include "core/AcousticAlarms.h"
 #include "core/MainActions.h"
 #include "core/MainTimers.h"
 #include "core/ProgramHooks.h"
 #include "core/ProgramWiring.h"
+#include "core/ServiceHost.h"
 #include "core/SoundPlayer.h"
 #include "core/StartupSequence.h"
 #include "core/SummaryActions.h"
@@ -149,11 +151,13 @@ struct AppContext {
 
     CommandQueue queue{messages, activityLog};
     LivePanel livePanel{mainForm, readings, safety, flags};
-    RoofControl roof{{mainForm, settingsForm, safety, queue, prompter}};
+    SafetySupervisor supervisor{{safety, readings, mainForm, clock},
+                                ServiceHost::safetyRules(ServiceSettings())};
+    RoofControl roof{{mainForm, settingsForm, safety, supervisor, queue, prompter}};
     BatteryWatch batteryWatch{{settingsForm, readings, flags, messages, activityLog, clock,
                                shutdown, [this] { wiring.writeRainSummary(); }}};
     SafetyEvaluation safetyEvaluation{
-        {readings, config.limits, safety, mainForm, batteryWatch, roof}};
+        {readings, config.limits, safety, mainForm, batteryWatch, supervisor, roof}};
 
     SunCalculator sun{{settingsForm, messagesForm, mainForm, config, clock, prompter}};
     GraphStore graphStore{
@@ -223,12 +227,12 @@ struct AppContext {
                            options.programDirectory}};
     StartupSequence startup{{flags, config, settingsForm, mainForm, queue, link, serial, client,
                              messages, activityLog, liveFollowUp, clock}};
-    MainTimers timers{
-        {link, startup, alarms, queue, messages, flags, mainForm, settingsForm, timerDuties, roof}};
+    MainTimers timers{{link, startup, alarms, queue, messages, flags, mainForm, settingsForm,
+                       timerDuties, roof, supervisor}};
     MessagesActions messagesActions{
         {messagesForm, messages, settingsForm, config, queue, prompter, clock}};
     WeatherService weather{{readings, safety, lastDataMessage, mainForm, settingsForm, queue, roof,
-                            messages, clock,
+                            supervisor, messages, clock,
                             [this](const QByteArray& b) { wiring.feedStationBytes(b); }}};
     VerdictLine verdictLine{weather, mainForm};
     MainActions actions{{mainForm, messagesForm, graphsForm, settingsForm, summaryForm, clock}};

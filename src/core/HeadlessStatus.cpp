@@ -7,8 +7,14 @@
 namespace zaq {
 
 QString headlessStatusLine(const QDateTime& now, const MainForm& m,
-                           const std::vector<VerdictReason>& reasons, qint64 worstPumpLatenessMs) {
+                           const std::vector<VerdictReason>& reasons,
+                           const std::optional<QDateTime>& automaticAt,
+                           qint64 worstPumpLatenessMs) {
     QString verdict = QStringLiteral("  Apertura permitida");
+    if (automaticAt) {
+        verdict += QStringLiteral(", automática a las ") +
+                   automaticAt->time().toString(QStringLiteral("HH:mm"));
+    }
     if (!reasons.empty()) {
         verdict = QStringLiteral("  Apertura no permitida:");
         for (const VerdictReason& reason : reasons) {

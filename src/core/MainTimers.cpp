@@ -1,6 +1,7 @@
 #include "core/MainTimers.h"
 
 #include "control/RoofControl.h"
+#include "control/SafetySupervisor.h"
 #include "core/AcousticAlarms.h"
 #include "core/ProgramHooks.h"
 #include "core/StartupSequence.h"
@@ -41,6 +42,7 @@ void MainTimers::tick1s() {
     p_.roof.TimerTechoTimer();
     p_.duties.settleLinkSpeed();
     p_.duties.refreshSummary();
+    p_.supervisor.update();
     p_.duties.showVerdict();
 }
 

@@ -10,6 +10,7 @@ class AcousticAlarms;
 class CommandQueue;
 class MessagesList;
 class RoofControl;
+class SafetySupervisor;
 class StartupSequence;
 class StationLink;
 class TimerDuties;
@@ -32,6 +33,7 @@ class MainTimers {
         const SettingsForm& settings;
         TimerDuties& duties;
         RoofControl& roof;
+        SafetySupervisor& supervisor;
     };
 
     static constexpr int kQueueResetAbove = 25;

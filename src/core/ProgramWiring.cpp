@@ -39,9 +39,9 @@ void ProgramWiring::writeFiveSecondLine() {
 }
 void ProgramWiring::runPeriodicProcessing() {
     if (app_.periodic.runPeriodicProcessing() && statusListener_) {
-        statusListener_(headlessStatusLine(app_.clock.now(), app_.mainForm,
-                                           SafetyEvaluation::reasons(app_.safety, app_.readings),
-                                           app_.timers.takeWorstPumpLatenessMs()));
+        statusListener_(headlessStatusLine(
+            app_.clock.now(), app_.mainForm, SafetyEvaluation::reasons(app_.safety, app_.readings),
+            app_.supervisor.safeAgainAt(), app_.timers.takeWorstPumpLatenessMs()));
     }
 }
 void ProgramWiring::saveGraphFile() {

@@ -28,7 +28,12 @@ void ServiceHost::apply(const ServiceSettings& settings) {
     if (!running_ || webPart(*running_) != webPart(settings)) {
         startWeb(settings);
     }
+    app_.supervisor.setRules(safetyRules(settings));
     running_ = settings;
+}
+
+SafetySupervisor::Rules ServiceHost::safetyRules(const ServiceSettings& settings) {
+    return {settings.safetyReopenDelayMinutes, settings.safetyStaleSeconds};
 }
 
 // The old server lets its port go before the new one takes it.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "control/SafetySupervisor.h"
 #include "settings/ServiceSettings.h"
 
 namespace zaq {
@@ -11,8 +12,9 @@ class AlpacaServer;
 class WebServer;
 struct AppContext;
 
-// The servers zaq.ini switches on: each runs with the settings it was last given, and a change
-// stops it and starts it again on its new port, while the rest of the program runs on.
+// What zaq.ini sets while the program runs: the servers, each with the settings it was last given
+// (a change stops it and starts it again on its new port, while the rest of the program runs on),
+// and the unattended verdict's rules.
 class ServiceHost {
   public:
     explicit ServiceHost(AppContext& app);
@@ -21,6 +23,7 @@ class ServiceHost {
     ServiceHost& operator=(const ServiceHost&) = delete;
 
     void apply(const ServiceSettings& settings);
+    static SafetySupervisor::Rules safetyRules(const ServiceSettings& settings);
 
   private:
     void startAlpaca(const ServiceSettings& s);

@@ -17,6 +17,9 @@ const std::array kKeys = {
     IniKey{"Web", "Enabled", "Página web", &S::webEnabled},
     IniKey{"Web", "Port", "Puerto:", &S::webPort},
     IniKey{"Web", "Bind", "Dirección:", &S::webBind},
+    IniKey{"Safety", "ReopenDelayMinutes", "Reapertura tras (min):", &S::safetyReopenDelayMinutes},
+    IniKey{"Safety", "StaleSeconds", "Datos caducan tras (s):", &S::safetyStaleSeconds},
+    IniKey{"Safety", "AutoOpenAtStart", "Apertura Auto al iniciar", &S::safetyAutoOpenAtStart},
 };
 
 // A server may listen on any address or on one of this machine's own.
@@ -56,6 +59,27 @@ std::optional<QString> set(QHostAddress& value, const QString& text) {
     return std::nullopt;
 }
 
+// Minutes may have decimals (0.5), written with a point or a comma.
+std::optional<QString> set(double& value, const QString& text) {
+    bool number = false;
+    const double minutes = QString(text).replace(u',', u'.').toDouble(&number);
+    if (!number || !(minutes >= 0) || minutes > 24 * 60) {
+        return QStringLiteral("no es un numero de 0 a 1440");
+    }
+    value = minutes;
+    return std::nullopt;
+}
+
+std::optional<QString> set(int& value, const QString& text) {
+    bool number = false;
+    const int seconds = text.toInt(&number);
+    if (!number || seconds < 1 || seconds > 86400) {
+        return QStringLiteral("no es un numero entero de 1 a 86400");
+    }
+    value = seconds;
+    return std::nullopt;
+}
+
 std::optional<QString> set(QString& value, const QString& text) {
     value = text;
     return std::nullopt;
@@ -72,6 +96,12 @@ QString text(const QHostAddress& value) {
 }
 QString text(const QString& value) {
     return value;
+}
+QString text(double value) {
+    return QString::number(value);
+}
+QString text(int value) {
+    return QString::number(value);
 }
 
 }  // namespace

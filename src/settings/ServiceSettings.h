@@ -29,6 +29,13 @@ struct ServiceSettings {
     Port webPort{8080};
     QHostAddress webBind{QHostAddress::LocalHost};
 
+    // The unattended verdict: safe again only after this long of unbroken permission (0: at
+    // once, as the panel), unsafe when the newest live message is older than the seconds.
+    double safetyReopenDelayMinutes = 10;
+    int safetyStaleSeconds = 60;
+    // "Apertura Auto" ticked at start, for an observatory PC nobody sits at.
+    bool safetyAutoOpenAtStart = false;
+
     bool operator==(const ServiceSettings&) const = default;
 };
 
@@ -36,7 +43,8 @@ struct ServiceSettings {
 // sets, and whether its value is a secret, never shown. A section is its keys' rows.
 struct IniKey {
     using Member = std::variant<bool ServiceSettings::*, Port ServiceSettings::*,
-                                QHostAddress ServiceSettings::*, QString ServiceSettings::*>;
+                                QHostAddress ServiceSettings::*, QString ServiceSettings::*,
+                                double ServiceSettings::*, int ServiceSettings::*>;
     const char* section;
     const char* name;
     const char* caption;  // on the settings window's "Servicios" page

@@ -195,6 +195,10 @@ QJsonObject WebApi::current() const {
     const bool heard = weather.readingsReceived();
     return {
         {QStringLiteral("permitted"), verdict.permitted},
+        {QStringLiteral("safeUnattended"), weather.safeUnattended()},
+        {QStringLiteral("safeAgainAt"),
+         weather.safeAgainAt() ? QJsonValue(weather.safeAgainAt()->toString(Qt::ISODate))
+                               : QJsonValue()},
         {QStringLiteral("verdict"), verdict.text},
         {QStringLiteral("reasons"), reasons},
         {QStringLiteral("roof"),

@@ -20,6 +20,15 @@ struct Alpaca {
     TestContext t;
     AlpacaApi api{t.app.weather, QUuid::createUuid()};
 
+    // The verdict as an evaluation of fresh data leaves it; the unattended verdict follows at
+    // once (no reopening delay: the delay has its own tests).
+    void verdict(bool permitted) {
+        t.app.safety.openingPermitted = permitted;
+        t.app.supervisor.setRules({0, 60});
+        t.app.supervisor.heardLiveData();
+        t.app.supervisor.update();
+    }
+
     AlpacaApi::Reply send(bool put, const QString& path,
                           QList<QPair<QString, QString>> params = {}) {
         return api.handle({put, QStringLiteral("/api/v1/") + path, std::move(params)});
@@ -103,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Not connected, not yet sent, not measured: each its own error; the safety verdict is false.
 TEST(AlpacaDevicesTest, AnswerWhatTheyCannotKnowWithTheirErrors) {
     Alpaca a;
-    a.t.app.safety.openingPermitted = true;
+    a.verdict(true);
     EXPECT_FALSE(a.get("safetymonitor/0/issafe").value("Value").toBool());
     EXPECT_EQ(error(a.get("observingconditions/0/temperature")), 0x407);
     EXPECT_EQ(error(a.get("dome/0/shutterstatus")), 0x407);
@@ -190,14 +199,14 @@ TEST(AlpacaDevicesTest, TheRoofIsRefusedUnlessPermittedAndMovesUntilReported) {
     Alpaca a;
     a.connect("dome");
     a.t.app.settingsForm.CBmaster.checked = false;
-    a.t.app.safety.openingPermitted = true;
+    a.verdict(true);
     for (const char* order : {"dome/0/openshutter", "dome/0/closeshutter"}) {
         const QJsonObject refused = a.put(order);
         EXPECT_EQ(error(refused), 0x40B) << order;
         EXPECT_EQ(refused.value("ErrorMessage").toString(), listenOnlyText()) << order;
     }
     a.t.app.settingsForm.CBmaster.checked = true;
-    a.t.app.safety.openingPermitted = false;
+    a.verdict(false);
     const QJsonObject unsafe = a.put("dome/0/openshutter");
     EXPECT_EQ(error(unsafe), 0x40B);
     EXPECT_TRUE(unsafe.value("ErrorMessage").toString().startsWith(openingRefusedText()));
@@ -205,7 +214,7 @@ TEST(AlpacaDevicesTest, TheRoofIsRefusedUnlessPermittedAndMovesUntilReported) {
 
     const auto status = [&] { return a.get("dome/0/shutterstatus").value("Value").toInt(); };
     EXPECT_EQ(status(), 1);
-    a.t.app.safety.openingPermitted = true;
+    a.verdict(true);
     EXPECT_EQ(error(a.put("dome/0/openshutter")), 0);
     EXPECT_EQ(a.t.app.queue.top(), "(X001)");
     EXPECT_EQ(status(), 2);
@@ -287,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each client connects for itself: one that leaves does not turn another's verdict unsafe.
 TEST(AlpacaDevicesTest, ConnectionsAreKeptPerClient) {
     Alpaca a;
-    a.t.app.safety.openingPermitted = true;
+    a.verdict(true);
     const auto as = [&](const char* client, bool put, const char* member,
                         QList<QPair<QString, QString>> params = {}) {
         params.append(qMakePair(QString(put ? "ClientID" : "clientid"), QString(client)));

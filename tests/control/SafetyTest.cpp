@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "control/SafetyEvaluation.h"
+#include "control/SafetySupervisor.h"
 #include "formats/DateTimeText.h"
 #include "support/CaseName.h"
 #include "support/StationText.h"
@@ -150,7 +151,9 @@ TEST_F(SafetyTest, TheVerdictNamesEachLimitPassedAndTheStationsSilence) {
     live(exampleDataMessage());
     EXPECT_TRUE(permitted());
     EXPECT_TRUE(texts().isEmpty());
-    EXPECT_EQ(shown().first(), "Apertura permitida");
+    // After the silence the roof opens by itself only after the reopening delay, 10 minutes.
+    EXPECT_EQ(shown().first(), "Apertura permitida, automática a las " +
+                                   t.clock.now().addSecs(600).toString("HH:mm"));
     EXPECT_EQ(f.LVeredicto.colour, colours::green);
 
     // A reading just under its limit shows the decimals that make the comparison true.
@@ -286,6 +289,38 @@ TEST_F(LivePanelTest, PanelClicksAcknowledgeTheClosingAlarmWhateverTheColour) {
     EXPECT_FALSE(t.app.flags.closingAlarm);
     EXPECT_FALSE(t.app.flags.supplyStopAlarm);
     EXPECT_FALSE(t.app.flags.supplyStopLogged);
+}
+
+// The unattended verdict on the fake clock: safe at once before any unsafe moment, unsafe when the
+// newest message grows stale, safe again only after the delay of unbroken permission (half a
+// minute here), unsafe again at once with the rain.
+TEST_F(SafetyTest, TheUnattendedVerdictWaitsForSettledWeather) {
+    SafetySupervisor& s = t.app.supervisor;
+    const auto atTime = [&](qint64 fromNowMs) {
+        return paddedLongTimeText(t.clock.now().addMSecs(fromNowMs).time());
+    };
+    live(exampleDataMessage());
+    EXPECT_TRUE(s.safe()) << "nothing unsafe yet in this run";
+    t.clock.advanceMs(61000);
+    s.update();
+    EXPECT_FALSE(s.safe());
+    EXPECT_EQ(s.whyUnsafe(),
+              "Datos sin actualizar desde " + paddedLongTimeText(t.app.readings.readingsAt.time()));
+    s.setRules({0.5, 60});
+    live(exampleDataMessage());
+    EXPECT_FALSE(s.safe());
+    EXPECT_EQ(s.whyUnsafe(), "Tiempo sin cambios insuficiente: segura a las " + atTime(30000));
+    EXPECT_TRUE(t.app.weather.safe()) << "the panel's verdict: a person is there";
+    t.clock.advanceMs(29000);
+    live(exampleDataMessage());
+    EXPECT_FALSE(s.safe());
+    t.clock.advanceMs(1000);
+    s.update();
+    EXPECT_TRUE(s.safe());
+    EXPECT_FALSE(s.safeAgainAt());
+    live(withField(exampleDataMessage(), 5, "301"));
+    EXPECT_FALSE(s.safe());
+    EXPECT_EQ(s.whyUnsafe(), "Lluvia 30,1 % > 30 %");
 }
 
 }  // namespace

@@ -172,29 +172,109 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
                             [](const auto& c) { return c.text == "(X001)"; }));
 }
 
+// zaq started without options, its zaq.ini switching both servers on free ports (with the
+// sections `more` adds): the Alpaca and web ports it says.
+std::pair<quint16, quint16> startWithServersFromZaqIni(E2eRun& run, const QString& more = {}) {
+    QFile ini(run.dir() + "/zaq.ini");
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[Alpaca]\nEnabled=true\nPort=0\nDiscoveryPort=%1\n\n"
+                      "[Web]\nEnabled=true\nPort=0\n")
+                  .arg(freeUdpPort())
+                  .toUtf8() +
+              more.toUtf8());
+    ini.close();
+    run.startZaq(run.ttyLink(), true, {});
+    const auto webPort = [&] { return run.portSaid("Web: http://127.0.0.1:"); };
+    run.runFor(15000, [&] { return alpacaPort(run) != 0 && webPort() != 0; });
+    return {alpacaPort(run), webPort()};
+}
+
 // Run from the desktop entry or as the service, with no option: zaq.ini alone switches on both
 // servers, each on a free port it says.
 TEST(AlpacaE2ETest, ZaqIniAloneServesAlpacaAndTheWebPage) {
     E2eRun run;
     run.startSimulator(false, "at 0s rain 0\n");
     run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
-    QFile ini(run.dir() + "/zaq.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QString("[Alpaca]\nEnabled=true\nPort=0\nDiscoveryPort=%1\n\n"
-                      "[Web]\nEnabled=true\nPort=0\n")
-                  .arg(freeUdpPort())
-                  .toUtf8());
-    ini.close();
-    run.startZaq(run.ttyLink(), true, {});
-    const auto webPort = [&] { return run.portSaid("Web: http://127.0.0.1:"); };
-    run.runFor(15000, [&] { return alpacaPort(run) != 0 && webPort() != 0; });
-    ASSERT_NE(webPort(), 0);
-    const Answer safe = Curl(alpacaPort(run)).get("/api/v1/safetymonitor/0/issafe");
+    const auto [alpacaAt, webAt] = startWithServersFromZaqIni(run);
+    ASSERT_NE(webAt, 0);
+    const Answer safe = Curl(alpacaAt).get("/api/v1/safetymonitor/0/issafe");
     EXPECT_EQ(safe.status, 200);
     EXPECT_EQ(safe.error(), 0);
-    const Answer current = Curl(webPort()).get("/api/v1/current");
+    const Answer current = Curl(webAt).get("/api/v1/current");
     EXPECT_EQ(current.status, 200);
     EXPECT_TRUE(current.json().contains("permitted")) << current.body.toStdString();
+}
+
+// Rain for one minute at the station's 5-s pace, "Apertura Auto" on from zaq.ini and a reopening
+// delay of two minutes: curl sees issafe false within one message of the rain, still false a
+// minute and a half after it stops, true after two; the roof is ordered open only then, and the
+// web page says meanwhile when it will be safe.
+TEST(SafetyInTimeE2ETest, AfterRainTheRoofReopensOnlyAfterTheDelay) {
+    E2eRun run;
+    run.startSimulator(false,
+                       "at 0s temperature 12.5\nat 0s humidity 60\nat 0s cloud 20\n"
+                       "at 0s sky 19.5\nat 0s wind 5\nat 0s rain 0\n"
+                       "at 30s rain 50\nat 90s rain 0\n",
+                       {"--interval", "5"});
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    const auto [alpacaAt, webAt] =
+        startWithServersFromZaqIni(run, "[Safety]\nReopenDelayMinutes=2\nAutoOpenAtStart=true\n");
+    const Curl alpaca(alpacaAt);
+    const Curl web(webAt);
+    ASSERT_EQ(alpaca.put("/api/v1/safetymonitor/0/connected", "Connected=True").error(), 0);
+    const auto safe = [&] { return alpaca.get("/api/v1/safetymonitor/0/issafe").value() == true; };
+    const auto rainIn = [](const E2eRun::Line& line, bool raining) {
+        const QStringList fields = line.text.split(' ');
+        return line.text.startsWith("(C") && fields.size() > 1 &&
+               (fields[1].toInt() >= 300) == raining;
+    };
+    const auto firstSent = [&](const std::function<bool(const E2eRun::Line&)>& match) {
+        for (const E2eRun::Line& line : run.sent()) {
+            if (match(line)) {
+                return line.ms;
+            }
+        }
+        return qint64(-1);
+    };
+    const auto opened = [&] {
+        std::vector<qint64> at;
+        for (const E2eRun::Line& line : run.received()) {
+            if (line.text == "(X001)") {
+                at.push_back(line.ms);
+            }
+        }
+        return at;
+    };
+
+    run.runFor(30000, safe);
+    ASSERT_TRUE(safe()) << "dry at the start: safe at once";
+    run.runFor(60000, [&] { return firstSent([&](auto& l) { return rainIn(l, true); }) >= 0; });
+    const qint64 rainMs = firstSent([&](auto& l) { return rainIn(l, true); });
+    ASSERT_GE(rainMs, 0);
+    run.runFor(rainMs + 6000, [&] { return !safe(); });
+    EXPECT_FALSE(safe());
+    const qint64 unsafeMs = run.elapsed();
+    EXPECT_LT(unsafeMs - rainMs, 5000) << "within one message of the rain";
+    const std::size_t openingsBefore = opened().size();
+
+    const auto dry = [&](const E2eRun::Line& l) { return l.ms > rainMs && rainIn(l, false); };
+    run.runFor(rainMs + 80000, [&] { return firstSent(dry) >= 0; });
+    const qint64 dryMs = firstSent(dry);
+    ASSERT_GE(dryMs, 0);
+    run.runFor(dryMs + 90000);
+    EXPECT_FALSE(safe()) << "a minute and a half after the rain";
+    const QJsonObject now = QJsonDocument::fromJson(web.get("/api/v1/current").body).object();
+    EXPECT_FALSE(now["safeUnattended"].toBool());
+    EXPECT_TRUE(QDateTime::fromString(now["safeAgainAt"].toString(), Qt::ISODate).isValid());
+    EXPECT_TRUE(now["verdict"].toString().startsWith("Apertura permitida, automática a las "))
+        << now["verdict"].toString().toStdString();
+    EXPECT_EQ(opened().size(), openingsBefore) << "no (X001) while the delay runs";
+
+    run.runFor(dryMs + 135000, safe);
+    EXPECT_TRUE(safe()) << "two minutes of dry weather";
+    run.runFor(run.elapsed() + 15000, [&] { return opened().size() > openingsBefore; });
+    ASSERT_GT(opened().size(), openingsBefore);
+    EXPECT_GE(opened()[openingsBefore] - dryMs, 120000);
 }
 
 // The station's thermometer fails at its 5-s pace: curl sees the temperature's last value with

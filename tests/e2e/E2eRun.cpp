@@ -101,6 +101,12 @@ void E2eRun::observatoryLimits(ConfigImage& image) {
 
 // Started in "/" and told where its directory is, as an activated or service program is.
 void E2eRun::startZaq(const QString& serialDevice, bool headless, const QStringList& options) {
+    // The roof reopens as the panel permits unless a test sets its own delay in its zaq.ini.
+    QFile ini(dir() + "/zaq.ini");
+    if (!ini.exists() && ini.open(QIODevice::WriteOnly)) {
+        ini.write("[Safety]\nReopenDelayMinutes=0\n");
+        ini.close();
+    }
     zaq_.setWorkingDirectory("/");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("ZAQ_SERIAL_DEVICE");

@@ -18,6 +18,8 @@ class RoofE2ETest : public InProcessRun {
             l.windKmh = l.meanWindKmh = l.thermalWindKmh = 250;
             l.supplyVolts = 10.0f;
             app.settingsForm.CBAperturaAuto.checked = true;
+            // The panel's verdict: reopened at the first dry message, without a delay.
+            app.supervisor.setRules({0, 60});
         });
     }
     const MainForm& m() const { return t->app.mainForm; }

@@ -205,7 +205,8 @@ TEST_F(ViewTest, MainWindowBeforeAndAfterLiveMessagesFitsALaptopScreen) {
     EXPECT_EQ(com->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_EQ(com->toolTip(), "En verde: zaq.Weather.Connected = true");
     screenshot(window, "main-after-data");
-    // Within every limit: the line turns green.
+    // Within every limit: the line turns green (no reopening delay for this picture).
+    t.app.supervisor.setRules({0, 60});
     l.windKmh = 250;
     t.feed(withField(exampleDataMessage(), 1, "AE"));
     t.app.verdictLine.refresh();
