@@ -28,6 +28,12 @@ bool WeatherService::safeUnattended() const {
 std::optional<QDateTime> WeatherService::safeAgainAt() const {
     return d_.supervisor.safeAgainAt();
 }
+QDateTime WeatherService::now() const {
+    return d_.clock.now();
+}
+QString WeatherService::unattendedReasons() const {
+    return d_.supervisor.whyUnsafe();
+}
 std::vector<VerdictReason> WeatherService::verdictReasons() const {
     return SafetyEvaluation::reasons(d_.safety, d_.readings);
 }

@@ -63,6 +63,10 @@ class WeatherService {
     // The unattended verdict, and while its delay runs when it will be safe.
     bool safeUnattended() const;
     std::optional<QDateTime> safeAgainAt() const;
+    // Why the unattended verdict is unsafe, in the program's words; empty when it is safe.
+    QString unattendedReasons() const;
+    // The program's clock, for the surfaces' time stamps.
+    QDateTime now() const;
     // Why opening is not permitted; empty when it is.
     std::vector<VerdictReason> verdictReasons() const;
     double clouds() const;

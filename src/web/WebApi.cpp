@@ -170,6 +170,9 @@ WebApi::Reply WebApi::get(const QString& path) const {
     if (path == QLatin1String("/api/v1/graphs")) {
         return {200, "application/json", graphsAnswer()};
     }
+    if (path == QLatin1String("/api/v1/safety")) {
+        return {200, "application/json", QJsonDocument(safety()).toJson(QJsonDocument::Compact)};
+    }
     if (path.startsWith(QLatin1String("/pictures/"))) {
         return picture(path.mid(10));
     }
@@ -181,6 +184,15 @@ WebApi::Reply WebApi::get(const QString& path) const {
         }
     }
     return {404, "text/plain; charset=utf-8", "No existe"};
+}
+
+QJsonObject WebApi::safety() const {
+    const WeatherService& weather = d_.weather;
+    return {{QStringLiteral("timestamp_utc"),
+             weather.now().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))},
+            {QStringLiteral("roof_status"),
+             QJsonObject{{QStringLiteral("open_ok"), weather.safeUnattended() ? 1 : 0},
+                         {QStringLiteral("reasons"), weather.unattendedReasons()}}}};
 }
 
 QJsonObject WebApi::current() const {

@@ -45,6 +45,8 @@ class WebApi {
     QJsonObject current() const;
     // /api/v1/graphs: the six 24-hour charts, minute by minute, newest first.
     QJsonObject graphs() const;
+    // /api/v1/safety: the unattended verdict as INDI's Weather Safety Proxy reads it from a URL.
+    QJsonObject safety() const;
 
   private:
     QJsonObject readings() const;

@@ -15,11 +15,14 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// indiserver with both drivers on a free loopback port, on the test's session bus, and the
-// tools of indi-bin as the client, one of them watching the roof driver's messages.
+// indiserver with both drivers (or the ones given) on a free loopback port, on the test's session
+// bus, and the tools of indi-bin as the client, one of them watching the roof driver's messages.
 class IndiServer {
   public:
-    IndiServer(const SessionBus& bus, const QString& home) {
+    IndiServer(const SessionBus& bus, const QString& home,
+               const QStringList& drivers = {ZAQ_INDI_WEATHER, ZAQ_INDI_ROOF,
+                                             "indi_simulator_telescope"},
+               const QString& ready = "ZAQ Roof.CONNECTION.CONNECT") {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         port_ = QString::number(probe.serverPort());
@@ -33,10 +36,11 @@ class IndiServer {
         server_.setStandardErrorFile(home + "/indiserver.log", QIODevice::Append);
         // Its own port and local socket: another indiserver on the machine (an observer's KStars,
         // a parallel run) is no concern of this one.
-        server_.start("indiserver", {"-p", port_, "-u", home + "/indiserver.sock", "-r", "0",
-                                     ZAQ_INDI_WEATHER, ZAQ_INDI_ROOF, "indi_simulator_telescope"});
+        server_.start(
+            "indiserver",
+            QStringList{"-p", port_, "-u", home + "/indiserver.sock", "-r", "0"} + drivers);
         server_.waitForStarted();
-        for (int i = 0; i < 50 && get("ZAQ Roof.CONNECTION.CONNECT").isEmpty(); ++i) {
+        for (int i = 0; i < 50 && get(ready).isEmpty(); ++i) {
             QThread::msleep(100);
         }
     }
@@ -207,6 +211,41 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     EXPECT_EQ(indi.get("ZAQ Roof.DOME_PARK.PARK"), "On");
     EXPECT_EQ(received("(X001)"), opens);
     run.stop();
+}
+
+// Any INDI setup takes ZAQ's verdict without ZAQ's own drivers: indi-bin's stock Weather Safety
+// Proxy, pointed at /api/v1/safety, is Ok while dry and Alert with the rain's reason once it asks
+// again after the station's rain message.
+TEST(IndiE2ETest, TheStockWeatherSafetyProxyReadsZaqsVerdict) {
+    E2eRun run;
+    SessionBus bus(run.dir());
+    run.startSimulator(false,
+                       "at 0s temperature 12.5\nat 0s humidity 60\nat 0s wind 5\n"
+                       "at 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\nat 25s rain 50\n",
+                       {"--interval", "5"});
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    run.startZaq(run.ttyLink(), true, {"--web", "0"});
+    const auto webPort = [&] { return run.portSaid("Web: http://127.0.0.1:"); };
+    run.runFor(10000, [&] { return webPort() != 0; });
+    ASSERT_NE(webPort(), 0);
+    const QString proxy = "Weather Safety Proxy.";
+    IndiServer indi(bus, run.dir(), {"indi_weather_safety_proxy"}, proxy + "CONNECTION.CONNECT");
+    ASSERT_TRUE(indi.set(proxy + "WEATHER_SAFETY_URLS.WEATHER_SAFETY_URL=" +
+                         QString("http://127.0.0.1:%1/api/v1/safety").arg(webPort())));
+    ASSERT_TRUE(indi.set(proxy + "SCRIPT_OR_CURL.Use script=Off;Use url=On"));
+    ASSERT_TRUE(indi.set(proxy + "CONNECTION.CONNECT=On"));
+    const QString status = proxy + "WEATHER_STATUS._STATE";
+    const auto askedAgain = [&] {
+        indi.set(proxy + "WEATHER_REFRESH.REFRESH=On");
+        return indi.get(status);
+    };
+
+    run.runFor(20000, [&] { return askedAgain() == "Ok"; });
+    EXPECT_EQ(indi.get(status), "Ok");
+    run.runFor(60000, [&] { return askedAgain() == "Alert"; });
+    EXPECT_EQ(indi.get(status), "Alert");
+    EXPECT_THAT(indi.get(proxy + "WEATHER_SAFETY_REASONS.Reasons").toStdString(),
+                HasSubstr("Lluvia 50,0 % > 30 %"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "graphs/ChartRedraw.h"
 #include "station/StationExtremes.h"
@@ -131,6 +132,32 @@ TEST(WebApiTest, GraphsCarryTheStoresSeriesMinuteByMinute) {
 
 // Only fixed routes: the page's files and the JSON; anything else, an escape attempt among them,
 // is 404 and reads nothing from disk.
+// INDI's stock Weather Safety Proxy reads open_ok and the reasons from this answer: the unattended
+// verdict, with the program's reasons while it is unsafe.
+TEST(WebApiTest, SafetyAnswersAsTheWeatherSafetyProxyReads) {
+    TestContext t;
+    WebApi api(depsOf(t.app));
+    const auto status = [&] {
+        return QJsonDocument::fromJson(api.get("/api/v1/safety").body)["roof_status"].toObject();
+    };
+    EXPECT_EQ(status()["open_ok"], 0);
+    EXPECT_EQ(status()["reasons"], "Estacion sin datos");
+    ClosingLimits& limits = t.app.config.limits;
+    limits.rainPercent = 30;
+    limits.windKmh = limits.meanWindKmh = limits.thermalWindKmh = 250;
+    t.feed(exampleDataMessage());
+    EXPECT_EQ(status()["open_ok"], 1);
+    EXPECT_EQ(status()["reasons"], "");
+    t.feed(withField(exampleDataMessage(), 5, "301"));
+    EXPECT_EQ(status()["open_ok"], 0);
+    EXPECT_EQ(status()["reasons"], "Lluvia 30,1 % > 30 %");
+    const QString stamp =
+        QJsonDocument::fromJson(api.get("/api/v1/safety").body)["timestamp_utc"].toString();
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(stamp).hasMatch())
+        << stamp.toStdString();
+}
+
 TEST(WebApiTest, OnlyTheFixedRoutesAnswer) {
     TestContext t;
     WebApi api(depsOf(t.app));
@@ -140,8 +167,8 @@ TEST(WebApiTest, OnlyTheFixedRoutesAnswer) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(jpeg);
     }
-    for (const char* served :
-         {"/", "/app.js", "/style.css", "/api/v1/graphs", "/pictures/IPcam1.jpg"}) {
+    for (const char* served : {"/", "/app.js", "/style.css", "/api/v1/graphs", "/api/v1/safety",
+                               "/pictures/IPcam1.jpg"}) {
         EXPECT_EQ(api.get(served).status, 200) << served;
     }
     // IPcam2.jpg is a fixed name, but not published yet.
