@@ -26,7 +26,7 @@ std::string trimmed(std::string name) {
 
 }  // namespace
 
-std::string namePart(std::string_view label) {
+std::string namePiece(std::string_view label) {
     std::string name;
     for (std::size_t i = 0; i < label.size(); ++i) {
         const char c = label[i];
@@ -44,7 +44,7 @@ std::string namePart(std::string_view label) {
     return trimmed(name);
 }
 
-std::string namePart(const QByteArray& bytes) {
+std::string namePiece(const QByteArray& bytes) {
     std::string name;
     for (const char c : bytes) {
         if (alnum(c)) {
@@ -63,31 +63,31 @@ std::string namePart(const QByteArray& bytes) {
 namespace {
 // The shortest text that reads back as the same number.
 template <typename Number>
-std::string numberPart(Number value) {
+std::string numberPiece(Number value) {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return namePart(std::string_view(text, static_cast<std::size_t>(end - text)));
+    return namePiece(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 }  // namespace
 
-std::string namePart(double value) {
-    return numberPart(value);
+std::string namePiece(double value) {
+    return numberPiece(value);
 }
 
-std::string namePart(float value) {
-    return numberPart(value);
+std::string namePiece(float value) {
+    return numberPiece(value);
 }
 
-std::string namePart(const QDate& date) {
+std::string namePiece(const QDate& date) {
     return date.toString(QStringLiteral("yyyyMMdd")).toStdString();
 }
 
-std::string namePart(const QTime& time) {
+std::string namePiece(const QTime& time) {
     return time.toString(QStringLiteral("HHmm")).toStdString();
 }
 
-std::string namePart(const QDateTime& moment) {
-    return namePart(moment.date()) + '_' + namePart(moment.time());
+std::string namePiece(const QDateTime& moment) {
+    return namePiece(moment.date()) + '_' + namePiece(moment.time());
 }
 
 }  // namespace zaq::test
