@@ -85,6 +85,9 @@ ZaqSnapshot ZaqBusClient::read() const {
     s.stationSilent = o.value(QStringLiteral("StationSilent")).toBool();
     s.roofState = o.value(QStringLiteral("RoofState")).toString();
     s.reasonKeys = o.value(QStringLiteral("VerdictReasonKeys")).toStringList();
+    s.reopenWait = !o.value(QStringLiteral("SafeAgainAt")).toString().isEmpty();
+    s.alarmKeys = o.value(QStringLiteral("AlarmKeys")).toStringList();
+    s.alarms = o.value(QStringLiteral("Alarms")).toStringList();
     return s;
 }
 

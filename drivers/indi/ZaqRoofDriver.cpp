@@ -55,8 +55,13 @@ void ZaqRoofDriver::TimerHit() {
 void ZaqRoofDriver::showRoof() {
     const ZaqSnapshot snapshot = bus_.read();
     const RoofView roof = roofView(snapshot.reached ? snapshot.roofState : QString());
+    const QString alarms = snapshot.reached ? snapshot.roofAlarms() : QString();
+    if (!alarms.isEmpty()) {
+        showAlert(QStringLiteral("ALARMA: ") + alarms);
+        return;
+    }
     if (roof.shutter == RoofView::Shutter::Unknown) {
-        showUnknown();
+        showAlert(QStringLiteral("Estado del techo desconocido: ZAQ no responde."));
         return;
     }
     if (roof.moving) {
@@ -69,8 +74,8 @@ void ZaqRoofDriver::showRoof() {
         IDSetSwitch(&DomeMotionSP, nullptr);
     }
     if (isParked() != roof.parked || ParkSP.s == IPS_BUSY || ParkSP.s == IPS_IDLE ||
-        unknownShown_) {
-        unknownShown_ = false;
+        !alertShown_.isEmpty()) {
+        alertShown_.clear();
         SetParked(roof.parked);
     }
 }
@@ -87,12 +92,13 @@ void ZaqRoofDriver::showMoving(bool opening) {
     IDSetSwitch(&ParkSP, nullptr);
 }
 
-// The program cannot be reached or does not know: never "parked and Ok".
-void ZaqRoofDriver::showUnknown() {
-    if (!unknownShown_) {
-        unknownShown_ = true;
+// The program cannot be reached, does not know, or the roof is not where it was sent: never
+// "parked and Ok". Each text once.
+void ZaqRoofDriver::showAlert(const QString& text) {
+    if (alertShown_ != text) {
+        alertShown_ = text;
         ParkSP.s = IPS_ALERT;
-        IDSetSwitch(&ParkSP, "Estado del techo desconocido: ZAQ no responde.");
+        IDSetSwitch(&ParkSP, "%s", text.toUtf8().constData());
     }
 }
 

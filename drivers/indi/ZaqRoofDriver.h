@@ -31,10 +31,10 @@ class ZaqRoofDriver final : public INDI::Dome {
     IPState order(bool open);
     void showRoof();
     void showMoving(bool opening);
-    void showUnknown();
+    void showAlert(const QString& text);
 
     ZaqBusClient bus_;
-    bool unknownShown_ = false;
+    QString alertShown_;
 };
 
 }  // namespace zaq::indi

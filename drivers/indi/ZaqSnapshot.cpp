@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "state/ObservatoryEvents.h"
 #include "state/ReasonKeys.h"
 
 namespace zaq::indi {
@@ -17,6 +18,25 @@ const std::vector<ReasonLight> kReasonLights = {
     {reasonkeys::kSilent, "ZAQ_SILENT", "Estacion sin datos"},
     {reasonkeys::kSupplyStop, "ZAQ_SUPPLY_STOP", "STOP por alimentacion"},
 };
+
+const std::vector<ReasonLight> kAlarmLights = {
+    {eventkeys::kRoofNotClosed, "ZAQ_ALARM_ROOF_NOT_CLOSED", "Techo sin cerrar"},
+    {eventkeys::kRoofOpenUnsafe, "ZAQ_ALARM_ROOF_OPEN_UNSAFE", "Techo abierto e inseguro"},
+    {eventkeys::kStationSilent, "ZAQ_ALARM_STATION_SILENT", "Estacion sin responder"},
+    {eventkeys::kDataStale, "ZAQ_ALARM_DATA_STALE", "Datos sin actualizar"},
+    {eventkeys::kSupplyLow, "ZAQ_ALARM_SUPPLY_LOW", "Fuente baja"},
+};
+
+QString ZaqSnapshot::roofAlarms() const {
+    QStringList texts;
+    for (qsizetype i = 0; i < alarmKeys.size() && i < alarms.size(); ++i) {
+        if (alarmKeys[i] == QLatin1String(eventkeys::kRoofNotClosed) ||
+            alarmKeys[i] == QLatin1String(eventkeys::kRoofOpenUnsafe)) {
+            texts << alarms[i];
+        }
+    }
+    return texts.join(QStringLiteral("; "));
+}
 
 std::vector<WeatherValue> weatherValues(const ZaqSnapshot& s) {
     if (!s.reached) {
@@ -36,9 +56,13 @@ std::vector<WeatherValue> weatherValues(const ZaqSnapshot& s) {
         {"WEATHER_SKY_TEMPERATURE", s.skyTemperature},
         {"WEATHER_RAIN", s.precipitation ? 1.0 : 0.0},
         {"ZAQ_SAFE", safe ? 1.0 : 0.0},
+        {"ZAQ_REOPEN_WAIT", s.reopenWait ? 1.0 : 0.0},
     };
     for (const ReasonLight& light : kReasonLights) {
         values.push_back({light.name, s.reasonKeys.contains(QLatin1String(light.key)) ? 1.0 : 0.0});
+    }
+    for (const ReasonLight& light : kAlarmLights) {
+        values.push_back({light.name, s.alarmKeys.contains(QLatin1String(light.key)) ? 1.0 : 0.0});
     }
     return values;
 }

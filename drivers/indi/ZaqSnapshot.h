@@ -29,7 +29,13 @@ struct ZaqSnapshot {
     bool safe = false;  // the unattended verdict
     bool stationSilent = true;
     QString roofState = QStringLiteral("unknown");
-    QStringList reasonKeys;  // why ZAQ does not permit opening, as the program's keys
+    QStringList reasonKeys;   // why ZAQ does not permit opening, as the program's keys
+    bool reopenWait = false;  // the unattended verdict waits out its reopening delay
+    QStringList alarmKeys;
+    QStringList alarms;  // the alarms' texts, in the program's Spanish
+
+    // The alarms that concern the roof, as one line; empty when there are none.
+    QString roofAlarms() const;
 };
 
 // One light of the weather status for each reason ZAQ may give for refusing to open: 1 (Alert)
@@ -40,6 +46,8 @@ struct ReasonLight {
     const char* label;
 };
 extern const std::vector<ReasonLight> kReasonLights;
+// One light for each of the observatory's alarms, on (1, Alert) while it lasts.
+extern const std::vector<ReasonLight> kAlarmLights;
 
 // One parameter of the weather device and its value now; NaN leaves the last value shown.
 struct WeatherValue {
@@ -48,7 +56,8 @@ struct WeatherValue {
 };
 
 // The standard INDI weather parameters at the station's resolution, ZAQ_SAFE (1 only when the
-// program was reached, hears the station, and its own verdict is safe) and the reasons' lights.
+// program was reached, hears the station, and its own verdict is safe), ZAQ_REOPEN_WAIT, the
+// reasons' and the alarms' lights.
 std::vector<WeatherValue> weatherValues(const ZaqSnapshot& snapshot);
 
 // The roof as INDI's roll-off roofs show it: parked is closed, unparked is open.

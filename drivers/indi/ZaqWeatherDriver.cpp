@@ -37,9 +37,13 @@ bool ZaqWeatherDriver::initProperties() {
     addParameter("WEATHER_RAIN", "Lluvia (1 si)", 0, 1, 0);
     addParameter("ZAQ_SAFE", "Seguro segun ZAQ (1 si)", 1, 1, 0);
     setCriticalParameter("ZAQ_SAFE");
-    for (const ReasonLight& light : kReasonLights) {
-        addParameter(light.name, light.label, 0, 0, 0);
-        setCriticalParameter(light.name);
+    // A light only: the verdict itself is ZAQ_SAFE.
+    addParameter("ZAQ_REOPEN_WAIT", "Esperando para reabrir (1 si)", 0, 0, 0);
+    for (const auto* lights : {&kReasonLights, &kAlarmLights}) {
+        for (const ReasonLight& light : *lights) {
+            addParameter(light.name, light.label, 0, 0, 0);
+            setCriticalParameter(light.name);
+        }
     }
     showUnknownUntilSent();
     UpdatePeriodNP[0].setValue(kDefaultUpdateSeconds);
@@ -81,6 +85,13 @@ IPState ZaqWeatherDriver::updateWeather() {
         LOGF_ERROR("ZAQ no responde: %s", snapshot.failure.toUtf8().constData());
     }
     lastFailure_ = snapshot.reached ? QString() : snapshot.failure;
+    // Each alarm's text once, when it begins.
+    for (const QString& alarm : snapshot.alarms) {
+        if (!lastAlarms_.contains(alarm)) {
+            LOGF_WARN("ALARMA: %s", alarm.toUtf8().constData());
+        }
+    }
+    lastAlarms_ = snapshot.alarms;
     for (const WeatherValue& v : weatherValues(snapshot)) {
         if (!std::isnan(v.value)) {
             setParameterValue(v.name, v.value);

@@ -26,6 +26,7 @@ class ZaqWeatherDriver final : public INDI::Weather {
 
     ZaqBusClient bus_;
     QString lastFailure_;
+    QStringList lastAlarms_;
 };
 
 }  // namespace zaq::indi

@@ -21,6 +21,7 @@
 #include "core/AppContext.h"
 #include "core/CommandShutdown.h"
 #include "core/HeadlessPrompter.h"
+#include "core/ProgramLife.h"
 #include "core/QtChatter.h"
 #include "core/QuitSignals.h"
 #include "core/ServiceHost.h"
@@ -126,8 +127,12 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
         windows.main->refresh();
     }
     zaq::installQuitSignals();
+    zaq::ProgramLife life(app.events,
+                          app.options.programDirectory + QStringLiteral("zaq.enmarcha"));
+    life.started();
     app.timers.start();
     const int code = QCoreApplication::exec();
+    life.stopped(QString::fromLatin1(zaq::quitSignalName()));
     // A journal tells a clean stop from a crash.
     if (headless != nullptr) {
         const QString signal = QString::fromLatin1(zaq::quitSignalName());

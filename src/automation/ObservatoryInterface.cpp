@@ -21,7 +21,7 @@ struct Property {
     bool emitsChanged = true;  // false for what changes every moment
 };
 
-constexpr std::array<Property, 14> kProperties{{
+constexpr std::array<Property, 16> kProperties{{
     {"Master", "b", "True if this PC commands the station (PC Master)"},
     {"RoofState", "s", "open, open2 (second open state), closed, opening, closing or unknown"},
     {"StationSilent", "b", "True while the station is reported not answering"},
@@ -42,6 +42,10 @@ constexpr std::array<Property, 14> kProperties{{
     {"VerdictReasonKeys", "as",
      "The same reasons as keys: rain, supply, clouds, sky, wind, meanwind, thermalwind, silent, "
      "supplystop"},
+    {"Alarms", "as", "The observatory's alarms now, each as \"text (desde hh:mm:ss)\""},
+    {"AlarmKeys", "as",
+     "The same alarms as keys: roofNotClosed, roofOpenUnsafe, stationSilent, dataStale, "
+     "supplyLow"},
 }};
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
@@ -124,6 +128,8 @@ QVariant ObservatoryInterface::read(const QString& name) const {
     }
     if (name == QLatin1String("VerdictReasons") || name == QLatin1String("VerdictReasonKeys"))
         return reasonList(name == QLatin1String("VerdictReasonKeys"));
+    if (name == QLatin1String("Alarms") || name == QLatin1String("AlarmKeys"))
+        return alarmList(name == QLatin1String("AlarmKeys"));
     return {};
 }
 
@@ -131,6 +137,14 @@ QStringList ObservatoryInterface::reasonList(bool keys) const {
     QStringList list;
     for (const VerdictReason& reason : service_.verdictReasons()) {
         list << (keys ? SafetyEvaluation::reasonKey(reason.kind) : reason.text);
+    }
+    return list;
+}
+
+QStringList ObservatoryInterface::alarmList(bool keys) const {
+    QStringList list;
+    for (const ObservatoryAlarm& alarm : service_.alarms()) {
+        list << (keys ? alarm.key : WeatherService::alarmText(alarm));
     }
     return list;
 }

@@ -30,6 +30,7 @@ class ObservatoryInterface {
   private:
     QString roofStateName() const;
     QStringList reasonList(bool keys) const;
+    QStringList alarmList(bool keys) const;
 
     WeatherService& service_;
 };

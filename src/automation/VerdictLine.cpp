@@ -18,12 +18,19 @@ void VerdictLine::refresh() {
         pending.isEmpty() ? QString() : QStringLiteral("Orden pendiente: ") + pending;
 }
 
+// The alarms follow the verdict, and turn the line red whatever it says.
 void VerdictLine::showVerdict() {
     const Verdict verdict = verdictOf(weather_);
+    QStringList alarms;
+    for (const ObservatoryAlarm& alarm : weather_.alarms()) {
+        alarms << WeatherService::alarmText(alarm);
+    }
     Label& line = main_.LVeredicto;
     line.fontColour = colours::window;
-    line.colour = verdict.permitted ? colours::green : colours::red;
-    line.text = verdict.text;
+    line.colour = verdict.permitted && alarms.isEmpty() ? colours::green : colours::red;
+    line.text = verdict.text + (alarms.isEmpty() ? QString()
+                                                 : QStringLiteral("  ALARMA: ") +
+                                                       alarms.join(QStringLiteral("; ")));
 }
 
 // A silent station says since when, alone: its old readings are no reason any more.

@@ -2,6 +2,7 @@
 
 #include "control/RoofControl.h"
 #include "control/SafetyEvaluation.h"
+#include "formats/DateTimeText.h"
 #include "formats/Windows1252.h"
 #include "forms/MainForm.h"
 #include "forms/SettingsForm.h"
@@ -27,6 +28,9 @@ bool WeatherService::safeUnattended() const {
 }
 std::optional<QDateTime> WeatherService::safeAgainAt() const {
     return d_.supervisor.safeAgainAt();
+}
+QString WeatherService::alarmText(const ObservatoryAlarm& alarm) {
+    return alarm.text + QStringLiteral(" (desde ") + paddedLongTimeText(alarm.since.time()) + u')';
 }
 QDateTime WeatherService::now() const {
     return d_.clock.now();
@@ -124,7 +128,7 @@ QString WeatherService::openingRefusal() const {
 // The station's echo of an order names the movement until the next data message reports the
 // roof; an order not yet echoed holds until the roof stands where it was sent.
 WeatherService::RoofMotion WeatherService::roofMotion() {
-    if (stationSilent()) {
+    if (stationSilent() || d_.roofWatch.failed()) {
         return RoofMotion::Error;
     }
     const QString& caption = d_.main.PTecho.text;
@@ -133,10 +137,11 @@ WeatherService::RoofMotion WeatherService::roofMotion() {
         return caption.startsWith(u'A') ? RoofMotion::Opening : RoofMotion::Closing;
     }
     const bool open = d_.roof.roofOpenFor(RoofCaller::Network);
-    if (order_ == RoofOrder::Open && !open) {
+    const std::optional<RoofOrder> moving = order_ ? order_ : d_.roofWatch.underWay();
+    if (moving == RoofOrder::Open && !open) {
         return RoofMotion::Opening;
     }
-    if (order_ == RoofOrder::Close && open) {
+    if (moving == RoofOrder::Close && open) {
         return RoofMotion::Closing;
     }
     order_.reset();

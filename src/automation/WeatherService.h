@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "control/RoofControl.h"
+#include "control/RoofWatch.h"
 #include "control/SafetySupervisor.h"
+#include "state/ObservatoryEvents.h"
 
 namespace zaq {
 
@@ -37,7 +39,8 @@ class WeatherError : public std::runtime_error {
 class WeatherService {
   public:
     // The roof as the surfaces beyond this PC report it: open in either open state, moving from
-    // an accepted order or the station's echo until the station reports where it stands.
+    // an accepted order or the station's echo until the station reports where it stands, within
+    // the roof's time-out; an error while silent, or when the roof did not go where it was sent.
     enum class RoofMotion { Open, Closed, Opening, Closing, Error };
 
     struct Deps {
@@ -49,6 +52,8 @@ class WeatherService {
         CommandQueue& queue;
         RoofControl& roof;
         const SafetySupervisor& supervisor;
+        const RoofWatch& roofWatch;
+        const ObservatoryEvents& events;
         MessagesList& messages;
         const Clock& clock;
         // The station's bytes into the dispatcher, as if they had been received.
@@ -65,6 +70,9 @@ class WeatherService {
     std::optional<QDateTime> safeAgainAt() const;
     // Why the unattended verdict is unsafe, in the program's words; empty when it is safe.
     QString unattendedReasons() const;
+    // The observatory's alarms now, oldest first; each as "text (desde hh:mm:ss)".
+    const std::vector<ObservatoryAlarm>& alarms() const { return d_.events.alarms(); }
+    static QString alarmText(const ObservatoryAlarm& alarm);
     // The program's clock, for the surfaces' time stamps.
     QDateTime now() const;
     // Why opening is not permitted; empty when it is.

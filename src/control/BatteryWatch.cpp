@@ -3,10 +3,10 @@
 #include "formats/DateTimeText.h"
 #include "formats/NumberFormat.h"
 #include "forms/SettingsForm.h"
-#include "state/ActivityLog.h"
 #include "state/Clock.h"
 #include "state/CurrentReadings.h"
 #include "state/MessagesList.h"
+#include "state/ObservatoryEvents.h"
 #include "state/ReadingLimit.h"
 #include "state/StationFlags.h"
 #include "state/SystemShutdown.h"
@@ -15,18 +15,24 @@ namespace zaq {
 
 void BatteryWatch::both(const QString& line) {
     p_.messages.addMessage(line);
-    p_.log.appendActivityLog(line);
+    p_.events.publish(eventkeys::kSupplyLow, line, EventLevel::Failure);
 }
 
 // In the station's tenths: a supply of exactly 0,5 V below the limit is not counted.
 void BatteryWatch::watchSupply(int supplyTenths, int limitTenths) {
     if (ReadingLimit::atLeast(supplyTenths, limitTenths)) {
+        p_.events.clear(eventkeys::kSupplyLow, QStringLiteral("Fuente recuperada: ") +
+                                                   formatGeneral(supplyTenths * 0.1) +
+                                                   QStringLiteral("v"));
         if (count_ > 0) {
             count_ = 0;
             p_.flags.closingAlarm = false;
         }
         return;
     }
+    p_.events.raise(
+        eventkeys::kSupplyLow,
+        QStringLiteral("Fuente baja: ") + formatGeneral(supplyTenths * 0.1) + QStringLiteral("v"));
     if (p_.settings.CBAutoShutDawn.checked &&
         !ReadingLimit::atLeast(supplyTenths, limitTenths - kCountBelowTenths)) {
         countDown(supplyTenths * 0.1);
@@ -64,8 +70,9 @@ void BatteryWatch::cancel() {
         both(QStringLiteral("Bateria Recuperada, Cancelado Apagando Automatico del PC."));
     } else {
         p_.messages.addMessage(QStringLiteral("Desactivado Manual Apagando Automatico del PC."));
-        p_.log.appendActivityLog(
-            QStringLiteral("Apagando Automatico del PC Desactivado Manualmente."));
+        p_.events.publish(eventkeys::kSupplyLow,
+                          QStringLiteral("Apagando Automatico del PC Desactivado Manualmente."),
+                          EventLevel::Info);
     }
 }
 

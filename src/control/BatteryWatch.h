@@ -5,9 +5,9 @@
 
 namespace zaq {
 
-class ActivityLog;
 class Clock;
 class MessagesList;
+class ObservatoryEvents;
 class SystemShutdown;
 struct CurrentReadings;
 struct SettingsForm;
@@ -15,7 +15,8 @@ struct StationFlags;
 
 // The supply step of the safety evaluation: with "AutoShutdown" ticked and the supply more than
 // 0.5 V below its limit, a countdown of evaluations warns at the 3rd and the 24th and shuts the PC
-// down at the 36th; a recovery or the box unticked cancels it.
+// down at the 36th; a recovery or the box unticked cancels it. A supply below its limit is an
+// alarm while it lasts.
 class BatteryWatch {
   public:
     struct Deps {
@@ -23,7 +24,7 @@ class BatteryWatch {
         const CurrentReadings& readings;
         StationFlags& flags;
         MessagesList& messages;
-        ActivityLog& log;
+        ObservatoryEvents& events;
         const Clock& clock;
         SystemShutdown& shutdown;
         // The day's rain summary, written before the shutdown when rain was recorded.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "control/RoofWatch.h"
 #include "control/SafetySupervisor.h"
 #include "forms/MainForm.h"
 #include "forms/Prompter.h"
@@ -69,7 +70,9 @@ RoofOutcome RoofControl::orderRoof(RoofOrder order, RoofCaller caller) {
         }
         return RoofOutcome::LimitsExceeded;
     }
-    if (roofOpenFor(caller) == (order == RoofOrder::Open)) {
+    if (roofOpenFor(caller) == (order == RoofOrder::Open) ||
+        (caller == RoofCaller::Automatic && p_.watch.tracking(order))) {
+        p_.watch.orderAccepted();
         return RoofOutcome::AlreadyThere;
     }
     if (button && !p_.prompter.ask(order == RoofOrder::Open
@@ -78,6 +81,7 @@ RoofOutcome RoofControl::orderRoof(RoofOrder order, RoofCaller caller) {
         return RoofOutcome::NotConfirmed;
     }
     p_.queue.enqueueCommand(commandOf(order));
+    p_.watch.orderAccepted();
     return RoofOutcome::Queued;
 }
 

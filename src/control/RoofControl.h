@@ -6,6 +6,7 @@ namespace zaq {
 
 class CommandQueue;
 class Prompter;
+class RoofWatch;
 class SafetySupervisor;
 struct MainForm;
 struct SafetyState;
@@ -16,7 +17,8 @@ enum class RoofOrder { Open, Close };
 // Who orders the roof, each with its own rules:
 // - Button: the master check, the ten-second hold-off, the confirmation and the refusal are asked
 //   and said through the prompter; both open states are open; the button's font permits opening.
-// - Automatic: the sky-blue state alone is open; the unattended verdict permits opening.
+// - Automatic: the sky-blue state alone is open; the unattended verdict permits opening; an
+//   order the roof watch is still following is not repeated.
 // - Automation: the trusted D-Bus member; the sky-blue state alone is open; no limits, no master.
 // - Network: the Alpaca and zaq.Observatory orders; refused on a listen-only PC and, for an
 //   opening, while the unattended verdict is unsafe, even with the roof open; both open states
@@ -35,6 +37,7 @@ class RoofControl {
         const SettingsForm& settings;
         SafetyState& safety;
         const SafetySupervisor& supervisor;
+        RoofWatch& watch;
         CommandQueue& queue;
         Prompter& prompter;
     };

@@ -7,6 +7,7 @@
 #include "forms/MainForm.h"
 #include "state/Clock.h"
 #include "state/CurrentReadings.h"
+#include "state/ObservatoryEvents.h"
 #include "state/SafetyState.h"
 
 namespace zaq {
@@ -23,8 +24,34 @@ qint64 SafetySupervisor::delayMs() const {
     return std::llround(rules_.reopenDelayMinutes * 60'000.0);
 }
 
-// Before the first live message nothing is known, which is no unsafe moment of the weather.
 void SafetySupervisor::update() {
+    judge();
+    sayChanges(heardMs_ && stale());
+}
+
+// The first verdict is said only when it is unsafe.
+void SafetySupervisor::sayChanges(bool isStale) {
+    if (isStale) {
+        p_.events.raise(eventkeys::kDataStale, staleText());
+    } else {
+        p_.events.clear(eventkeys::kDataStale, QStringLiteral("Datos de la estacion al dia"));
+    }
+    if (!heardMs_ || safe_ == saidSafe_) {
+        return;
+    }
+    saidSafe_ = safe_;
+    if (safe_) {
+        p_.events.publish(eventkeys::kSafe,
+                          QStringLiteral("Tiempo seguro: se permite la apertura sin vigilancia"),
+                          EventLevel::Success);
+    } else {
+        p_.events.publish(eventkeys::kUnsafe, QStringLiteral("Tiempo inseguro: ") + whyUnsafe(),
+                          EventLevel::Warning);
+    }
+}
+
+// Before the first live message nothing is known, which is no unsafe moment of the weather.
+void SafetySupervisor::judge() {
     if (!heardMs_) {
         safe_ = false;
         return;
@@ -51,6 +78,11 @@ std::optional<QDateTime> SafetySupervisor::safeAgainAt() const {
     return p_.clock.now().addMSecs(std::max<qint64>(left, 0));
 }
 
+QString SafetySupervisor::staleText() const {
+    return QStringLiteral("Datos sin actualizar desde ") +
+           paddedLongTimeText(p_.readings.readingsAt.time());
+}
+
 QString SafetySupervisor::whyUnsafe() const {
     if (safe_) {
         return {};
@@ -60,8 +92,7 @@ QString SafetySupervisor::whyUnsafe() const {
                paddedLongTimeText(at->time());
     }
     if (heardMs_ && p_.safety.openingPermitted && stale()) {
-        return QStringLiteral("Datos sin actualizar desde ") +
-               paddedLongTimeText(p_.readings.readingsAt.time());
+        return staleText();
     }
     QStringList texts;
     for (const VerdictReason& reason : SafetyEvaluation::reasons(p_.safety, p_.readings)) {

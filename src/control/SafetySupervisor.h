@@ -9,6 +9,7 @@ namespace zaq {
 class Clock;
 struct CurrentReadings;
 struct MainForm;
+class ObservatoryEvents;
 struct SafetyState;
 
 // The unattended verdict, for what acts while nobody watches ("Apertura Auto", the network
@@ -23,18 +24,25 @@ class SafetySupervisor {
         const CurrentReadings& readings;
         const MainForm& main;
         const Clock& clock;
+        ObservatoryEvents& events;
     };
     struct Rules {
         double reopenDelayMinutes;
         int staleSeconds;
+        // For the roof watch: how long a roof order may take, and whether a roof left open in
+        // unsafe weather is closed from here.
+        int closeTimeoutSeconds = 120;
+        bool backupClose = true;
     };
 
     SafetySupervisor(const Deps& deps, const Rules& rules) : p_(deps), rules_(rules) {}
 
     void setRules(const Rules& rules) { rules_ = rules; }
+    const Rules& rules() const { return rules_; }
     // A live data message is being evaluated: the data are fresh now.
     void heardLiveData();
     // Looks again at the panel's verdict and the clock: after every evaluation, every second.
+    // Each change of the verdict is an event, and stale data an alarm.
     void update();
 
     bool safe() const { return safe_; }
@@ -46,11 +54,15 @@ class SafetySupervisor {
   private:
     bool stale() const;
     qint64 delayMs() const;
+    void judge();
+    QString staleText() const;
+    void sayChanges(bool stale);
 
     const Deps p_;
     Rules rules_;
     bool safe_ = false;
     bool everUnsafe_ = false;
+    bool saidSafe_ = true;
     std::optional<qint64> permittedSinceMs_;
     std::optional<qint64> heardMs_;
 };

@@ -11,6 +11,7 @@
 #include "control/BatteryWatch.h"
 #include "control/LivePanel.h"
 #include "control/RoofControl.h"
+#include "control/RoofWatch.h"
 #include "control/SafetyEvaluation.h"
 #include "control/SafetySupervisor.h"
 #include "control/SunCalculator.h"
@@ -59,6 +60,7 @@
 #include "state/Configuration.h"
 #include "state/CurrentReadings.h"
 #include "state/MessagesList.h"
+#include "state/ObservatoryEvents.h"
 #include "state/ReadingSums.h"
 #include "state/SafetyState.h"
 #include "state/StationFlags.h"
@@ -139,6 +141,7 @@ struct AppContext {
     ConfigFile configFile{options.programDirectory + QStringLiteral("zaq.cfg"), configImage,
                           config};
     ActivityLog activityLog{clock, messages, settingsForm, config.graphsDirectory};
+    ObservatoryEvents events{clock, activityLog};
     WeatherDisplayFeed wdFeed{{mainForm, settingsForm, messages, clock, options.wdPort}};
 
     StationFlags flags;
@@ -149,13 +152,14 @@ struct AppContext {
     StationExtremes stationExtremes;
     LastDataMessage lastDataMessage;
 
-    CommandQueue queue{messages, activityLog};
+    CommandQueue queue{messages, events};
     LivePanel livePanel{mainForm, readings, safety, flags};
-    SafetySupervisor supervisor{{safety, readings, mainForm, clock},
+    SafetySupervisor supervisor{{safety, readings, mainForm, clock, events},
                                 ServiceHost::safetyRules(ServiceSettings())};
-    RoofControl roof{{mainForm, settingsForm, safety, supervisor, queue, prompter}};
-    BatteryWatch batteryWatch{{settingsForm, readings, flags, messages, activityLog, clock,
-                               shutdown, [this] { wiring.writeRainSummary(); }}};
+    RoofWatch roofWatch{{readings, settingsForm, supervisor, queue, messages, events, clock}};
+    RoofControl roof{{mainForm, settingsForm, safety, supervisor, roofWatch, queue, prompter}};
+    BatteryWatch batteryWatch{{settingsForm, readings, flags, messages, events, clock, shutdown,
+                               [this] { wiring.writeRainSummary(); }}};
     SafetyEvaluation safetyEvaluation{
         {readings, config.limits, safety, mainForm, batteryWatch, supervisor, roof}};
 
@@ -210,7 +214,7 @@ struct AppContext {
     ClientSocketZAQ client{messages, flags,
                            [this](const QByteArray& bytes) { wiring.feedStationBytes(bytes); }};
     StationLink link{{queue, serial, client, dispatcher, flags, safety, mainForm, settingsForm,
-                      config, pinger, messages, activityLog, clock, linkHooks}};
+                      config, pinger, messages, activityLog, events, clock, linkHooks}};
 
     DataLogDecoder dataLogDecoder{config, messages};
     Datalogger datalogger{
@@ -228,11 +232,11 @@ struct AppContext {
     StartupSequence startup{{flags, config, settingsForm, mainForm, queue, link, serial, client,
                              messages, activityLog, liveFollowUp, clock}};
     MainTimers timers{{link, startup, alarms, queue, messages, flags, mainForm, settingsForm,
-                       timerDuties, roof, supervisor}};
+                       timerDuties, roof, supervisor, roofWatch}};
     MessagesActions messagesActions{
         {messagesForm, messages, settingsForm, config, queue, prompter, clock}};
     WeatherService weather{{readings, safety, lastDataMessage, mainForm, settingsForm, queue, roof,
-                            supervisor, messages, clock,
+                            supervisor, roofWatch, events, messages, clock,
                             [this](const QByteArray& b) { wiring.feedStationBytes(b); }}};
     VerdictLine verdictLine{weather, mainForm};
     MainActions actions{{mainForm, messagesForm, graphsForm, settingsForm, summaryForm, clock}};

@@ -1,6 +1,7 @@
 #include "core/MainTimers.h"
 
 #include "control/RoofControl.h"
+#include "control/RoofWatch.h"
 #include "control/SafetySupervisor.h"
 #include "core/AcousticAlarms.h"
 #include "core/ProgramHooks.h"
@@ -43,6 +44,7 @@ void MainTimers::tick1s() {
     p_.duties.settleLinkSpeed();
     p_.duties.refreshSummary();
     p_.supervisor.update();
+    p_.roofWatch.update();
     p_.duties.showVerdict();
 }
 

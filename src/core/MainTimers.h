@@ -10,6 +10,7 @@ class AcousticAlarms;
 class CommandQueue;
 class MessagesList;
 class RoofControl;
+class RoofWatch;
 class SafetySupervisor;
 class StartupSequence;
 class StationLink;
@@ -34,6 +35,7 @@ class MainTimers {
         TimerDuties& duties;
         RoofControl& roof;
         SafetySupervisor& supervisor;
+        RoofWatch& roofWatch;
     };
 
     static constexpr int kQueueResetAbove = 25;

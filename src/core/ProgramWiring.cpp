@@ -33,6 +33,7 @@ void ProgramWiring::refreshLivePanel() {
 }
 void ProgramWiring::evaluateSafety() {
     app_.safetyEvaluation.evaluateLiveData();
+    app_.roofWatch.update();
 }
 void ProgramWiring::writeFiveSecondLine() {
     app_.dataTables.writeFiveSecondLine();
@@ -117,6 +118,9 @@ void ProgramWiring::captureByte(unsigned char byte) {
 }
 void ProgramWiring::weatherDisplaySendCheck() {
     app_.wdFeed.weatherDisplaySendCheck();
+}
+void ProgramWiring::commandSent(const QByteArray& text) {
+    app_.roofWatch.orderSent(text);
 }
 void ProgramWiring::startWeatherDisplayFeed() {
     app_.wdFeed.startWeatherDisplayFeed();

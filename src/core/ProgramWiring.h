@@ -63,6 +63,7 @@ class ProgramWiring final : public LiveFollowUp,
     bool automationConnected() const override;
     void writeCurrentDataFile() override;
     void weatherDisplaySendCheck() override;
+    void commandSent(const QByteArray& text) override;
 
     // Construction and timers.
     void initGraphStore() override;

@@ -33,7 +33,8 @@ void ServiceHost::apply(const ServiceSettings& settings) {
 }
 
 SafetySupervisor::Rules ServiceHost::safetyRules(const ServiceSettings& settings) {
-    return {settings.safetyReopenDelayMinutes, settings.safetyStaleSeconds};
+    return {settings.safetyReopenDelayMinutes, settings.safetyStaleSeconds,
+            settings.safetyCloseTimeoutSeconds, settings.safetyBackupClose};
 }
 
 // The old server lets its port go before the new one takes it.

@@ -19,6 +19,9 @@ const std::array kKeys = {
     IniKey{"Web", "Bind", "Dirección:", &S::webBind},
     IniKey{"Safety", "ReopenDelayMinutes", "Reapertura tras (min):", &S::safetyReopenDelayMinutes},
     IniKey{"Safety", "StaleSeconds", "Datos caducan tras (s):", &S::safetyStaleSeconds},
+    IniKey{"Safety", "CloseTimeoutSeconds",
+           "Techo sin cerrar tras (s):", &S::safetyCloseTimeoutSeconds},
+    IniKey{"Safety", "BackupClose", "Cierre de respaldo", &S::safetyBackupClose},
     IniKey{"Safety", "AutoOpenAtStart", "Apertura Auto al iniciar", &S::safetyAutoOpenAtStart},
 };
 

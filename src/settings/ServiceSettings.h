@@ -33,6 +33,10 @@ struct ServiceSettings {
     // once, as the panel), unsafe when the newest live message is older than the seconds.
     double safetyReopenDelayMinutes = 10;
     int safetyStaleSeconds = 60;
+    // A roof order not carried out in this time is sent again, then alarmed; a roof the station
+    // left open in unsafe weather is closed from here when the backup close is on.
+    int safetyCloseTimeoutSeconds = 120;
+    bool safetyBackupClose = true;
     // "Apertura Auto" ticked at start, for an observatory PC nobody sits at.
     bool safetyAutoOpenAtStart = false;
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "formats/Windows1252.h"
-#include "state/ActivityLog.h"
 #include "state/MessagesList.h"
+#include "state/ObservatoryEvents.h"
 #include "station/StationCommands.h"
 
 namespace zaq {
@@ -88,7 +88,7 @@ void CommandQueue::reportDiscarded(const QByteArray& text) {
         const QString line =
             QStringLiteral("Orden no enviada a la estacion: ") + decodeWindows1252(text);
         messages_.addMessage(line);
-        log_.appendActivityLog(line);
+        events_.publish(eventkeys::kOrderLost, line, EventLevel::Warning);
     }
     for (const auto& watcher : watchers_) {
         watcher(text);

@@ -7,8 +7,8 @@
 
 namespace zaq {
 
-class ActivityLog;
 class MessagesList;
+class ObservatoryEvents;
 
 // The commands waiting for the station: a stack of 99 slots of at most 15 characters, the
 // newest sent first.
@@ -17,7 +17,8 @@ class CommandQueue {
     static constexpr int kMaxCommands = 99;
     static constexpr int kMaxLength = 15;
 
-    CommandQueue(MessagesList& messages, ActivityLog& log) : messages_(messages), log_(log) {}
+    CommandQueue(MessagesList& messages, ObservatoryEvents& events)
+        : messages_(messages), events_(events) {}
 
     // A command too long for a slot, or one that finds the queue full, is refused with a line
     // in the messages list.
@@ -34,7 +35,7 @@ class CommandQueue {
     QByteArray top() const;
     void pop();
     // Drops the commands above slot `keep`, then all of them; every order thrown away is named
-    // in the messages list and the activity log (presence and the maxima request need not be).
+    // in the messages list and as an event (presence and the maxima request need not be).
     void cutTo(int keep);
     void clear() { cutTo(0); }
 
@@ -46,7 +47,7 @@ class CommandQueue {
     void reportDiscarded(const QByteArray& text);
 
     MessagesList& messages_;
-    ActivityLog& log_;
+    ObservatoryEvents& events_;
     // Slot 0 is never used: commands occupy 1…99 and the count is the top slot.
     std::array<std::array<char, kMaxLength + 1>, kMaxCommands + 1> slot_{};
     int count_ = 0;

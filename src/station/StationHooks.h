@@ -76,6 +76,8 @@ class LinkHooks {
     virtual void writeCurrentDataFile() = 0;
     // The Weather Display feed's check at the end of every pump tick.
     virtual void weatherDisplaySendCheck() = 0;
+    // A queued command has just left for the station.
+    virtual void commandSent(const QByteArray& text) = 0;
 };
 
 }  // namespace zaq

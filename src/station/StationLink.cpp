@@ -10,6 +10,7 @@
 #include "state/Configuration.h"
 #include "state/MasterPc.h"
 #include "state/MessagesList.h"
+#include "state/ObservatoryEvents.h"
 #include "state/SafetyState.h"
 #include "state/StationFlags.h"
 #include "station/ClientSocketZAQ.h"
@@ -65,7 +66,12 @@ void StationLink::blinkRx() {
     if (rx.fontColour == colours::red) {
         const QString line = timeText(p_.clock.now()) + QStringLiteral("  ZAQ responde OK");
         p_.messages.addMessage(line);
-        p_.log.appendActivityLog(line);
+        // Red from a serial port that would not open was never an alarm.
+        if (p_.events.alarmed(eventkeys::kStationSilent)) {
+            p_.events.clear(eventkeys::kStationSilent, line);
+        } else {
+            p_.log.appendActivityLog(line);
+        }
     }
     rx.fontColour = colours::green;
     if (blinkTicks_ > kBlinkTicks) {
@@ -111,6 +117,7 @@ void StationLink::pumpMaster() {
         p_.flags.stationSpoke = false;
         lastSent_ = takeNextCommand();
         sendNow(lastSent_);
+        p_.hooks.commandSent(lastSent_);
         if (lastSent_ == commands::kPresence) {
             lastPresenceMs_ = p_.clock.tickMs();
         }
@@ -160,7 +167,7 @@ void StationLink::reportNoResponse() {
     const QString line = timeText(p_.clock.now()) + QStringLiteral("  ZAQ no responde");
     p_.messages.addMessage(line);
     p_.messages.showMessagesWindow();
-    p_.log.appendActivityLog(line);
+    p_.events.raise(eventkeys::kStationSilent, line);
     p_.safety.markUnsafe(VerdictReason::Kind::StationSilent);
     // The roof button's font is the permission: no opening on data no longer coming.
     p_.main.BBAbrirObs.fontColour = colours::red;

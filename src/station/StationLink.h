@@ -11,6 +11,7 @@ class Clock;
 class CommandQueue;
 class LinkHooks;
 class MessagesList;
+class ObservatoryEvents;
 class Pinger;
 class SerialLink;
 class StationDispatcher;
@@ -38,6 +39,7 @@ class StationLink {
         Pinger& pinger;
         MessagesList& messages;
         ActivityLog& log;
+        ObservatoryEvents& events;
         const Clock& clock;
         LinkHooks& hooks;
     };

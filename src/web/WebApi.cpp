@@ -203,6 +203,12 @@ QJsonObject WebApi::current() const {
             QJsonObject{{QStringLiteral("key"), SafetyEvaluation::reasonKey(reason.kind)},
                         {QStringLiteral("text"), reason.text}});
     }
+    QJsonArray alarms;
+    for (const ObservatoryAlarm& alarm : weather.alarms()) {
+        alarms.append(QJsonObject{{QStringLiteral("key"), alarm.key},
+                                  {QStringLiteral("text"), alarm.text},
+                                  {QStringLiteral("since"), alarm.since.toString(Qt::ISODate)}});
+    }
     const VerdictLine::Verdict verdict = VerdictLine::verdictOf(weather);
     const bool heard = weather.readingsReceived();
     return {
@@ -213,6 +219,7 @@ QJsonObject WebApi::current() const {
                                : QJsonValue()},
         {QStringLiteral("verdict"), verdict.text},
         {QStringLiteral("reasons"), reasons},
+        {QStringLiteral("alarms"), alarms},
         {QStringLiteral("roof"),
          ObservatoryInterface(weather).read(QStringLiteral("RoofState")).toString()},
         {QStringLiteral("pendingOrder"), weather.pendingOrder()},

@@ -137,14 +137,16 @@ TEST_F(SafetyTest, TheVerdictNamesEachLimitPassedAndTheStationsSilence) {
     EXPECT_THAT(shown(),
                 ElementsAre("Apertura NO permitida: Lluvia 30,1 % > 30 %; Fuente 11,5 V "
                             "< 11,6 V; Brillo cielo 15,98 < 18,0; Viento termico 180,0 "
-                            "km/h > 100 km/h",
+                            "km/h > 100 km/h  ALARMA: Fuente baja: 11,5v (desde " +
+                                at + ")",
                             "Ultimo mensaje " + at + " (hace 0 s)", "Orden pendiente: cerrar"));
     EXPECT_EQ(f.LVeredicto.colour, colours::red);
     t.app.queue.clear();
     t.clock.advanceMs(12000);
     t.app.safety.markUnsafe(VerdictReason::Kind::StationSilent);
     EXPECT_EQ(texts().last(), "Estacion sin datos desde " + at);
-    EXPECT_THAT(shown(), ElementsAre("Estacion sin datos desde " + at,
+    EXPECT_THAT(shown(), ElementsAre("Estacion sin datos desde " + at +
+                                         "  ALARMA: Fuente baja: 11,5v (desde " + at + ")",
                                      "Ultimo mensaje " + at + " (hace 12 s)", ""));
     t.app.config.limits.thermalWindKmh = 250;
     t.app.config.limits.supplyVolts = 11.0f;

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <memory>
 
+#include "Curl.h"
 #include "E2eRun.h"
 #include "support/QtPrinters.h"
 
@@ -22,46 +23,6 @@ namespace zaq::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-// One request by curl, the client of the test: its HTTP status and its body.
-struct Answer {
-    int status = 0;
-    QByteArray body;
-    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
-    QJsonValue value() const { return json().value("Value"); }
-    int error() const { return json().value("ErrorNumber").toInt(); }
-};
-
-class Curl {
-  public:
-    explicit Curl(quint16 port) : base_(QString("http://127.0.0.1:%1").arg(port)) {}
-
-    Answer get(const QString& path) const { return run({base_ + path}); }
-    Answer put(const QString& path, const QString& form = {}) const {
-        return run({"-X", "PUT", "-d", form, base_ + path});
-    }
-
-  private:
-    static Answer run(const QStringList& args) {
-        QProcess curl;
-        curl.start("curl", QStringList{"-s", "--max-time", "5", "-w", "\n%{http_code}"} + args);
-        curl.waitForFinished(10000);
-        QByteArray out = curl.readAllStandardOutput();
-        const qsizetype cut = out.lastIndexOf('\n');
-        return {out.mid(cut + 1).toInt(), out.left(cut)};
-    }
-    QString base_;
-};
-
-quint16 alpacaPort(const E2eRun& run) {
-    return run.portSaid("Alpaca: escuchando en 127.0.0.1:");
-}
-
-quint16 freeUdpPort() {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
 
 QString discoveryAnswer(quint16 discoveryPort) {
     QUdpSocket socket;
@@ -172,23 +133,6 @@ TEST(AlpacaE2ETest, CurlReadsTheDevicesAndOpensTheRoofWhenTheRainEnds) {
                             [](const auto& c) { return c.text == "(X001)"; }));
 }
 
-// zaq started without options, its zaq.ini switching both servers on free ports (with the
-// sections `more` adds): the Alpaca and web ports it says.
-std::pair<quint16, quint16> startWithServersFromZaqIni(E2eRun& run, const QString& more = {}) {
-    QFile ini(run.dir() + "/zaq.ini");
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QString("[Alpaca]\nEnabled=true\nPort=0\nDiscoveryPort=%1\n\n"
-                      "[Web]\nEnabled=true\nPort=0\n")
-                  .arg(freeUdpPort())
-                  .toUtf8() +
-              more.toUtf8());
-    ini.close();
-    run.startZaq(run.ttyLink(), true, {});
-    const auto webPort = [&] { return run.portSaid("Web: http://127.0.0.1:"); };
-    run.runFor(15000, [&] { return alpacaPort(run) != 0 && webPort() != 0; });
-    return {alpacaPort(run), webPort()};
-}
-
 // Run from the desktop entry or as the service, with no option: zaq.ini alone switches on both
 // servers, each on a free port it says.
 TEST(AlpacaE2ETest, ZaqIniAloneServesAlpacaAndTheWebPage) {
@@ -275,6 +219,41 @@ TEST(SafetyInTimeE2ETest, AfterRainTheRoofReopensOnlyAfterTheDelay) {
     run.runFor(run.elapsed() + 15000, [&] { return opened().size() > openingsBefore; });
     ASSERT_GT(opened().size(), openingsBefore);
     EXPECT_GE(opened()[openingsBefore] - dryMs, 120000);
+}
+
+// The cloud flickers around its limit at every message of the station's 5-s pace for five
+// minutes, "Apertura Auto" on and a reopening delay of two minutes: the roof is closed once and
+// never ordered open again, where every other message used to order it open.
+TEST(SafetyInTimeE2ETest, ACloudFlickeringAroundItsLimitReopensNothing) {
+    E2eRun run;
+    run.startSimulator(false,
+                       "at 0s temperature 12.5\nat 0s humidity 60\nat 0s cloud 20\n"
+                       "at 0s sky 19.5\nat 0s wind 5\nat 0s rain 0\n"
+                       "at 20s flicker cloud 69 71\n",
+                       {"--interval", "5"});
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    const auto [alpacaAt, webAt] =
+        startWithServersFromZaqIni(run, "[Safety]\nReopenDelayMinutes=2\nAutoOpenAtStart=true\n");
+    const Curl alpaca(alpacaAt);
+    ASSERT_EQ(alpaca.put("/api/v1/safetymonitor/0/connected", "Connected=True").error(), 0);
+    const auto safe = [&] { return alpaca.get("/api/v1/safetymonitor/0/issafe").value() == true; };
+    const auto orders = [&](const char* command, qint64 fromMs) {
+        const std::vector<E2eRun::Line> r = run.received();
+        return std::count_if(r.begin(), r.end(), [&](const E2eRun::Line& line) {
+            return line.text == command && line.ms >= fromMs;
+        });
+    };
+    run.runFor(40000, [&] { return orders("(X001)", 0) > 0; });
+    ASSERT_EQ(orders("(X001)", 0), 1) << "dry at the start: opened at once";
+    run.runFor(60000, [&] { return !safe(); });
+    const qint64 flickerMs = run.elapsed();
+    run.runFor(flickerMs + 300000);
+    std::printf("[ figures  ] five minutes of flicker: %ld (X001), %ld (X000)\n",
+                long(orders("(X001)", flickerMs)), long(orders("(X000)", flickerMs - 5000)));
+    EXPECT_EQ(orders("(X001)", flickerMs), 0);
+    EXPECT_EQ(orders("(X000)", flickerMs - 5000), 1);
+    EXPECT_FALSE(safe());
+    EXPECT_FALSE(Curl(webAt).get("/api/v1/current").json()["safeUnattended"].toBool());
 }
 
 // The station's thermometer fails at its 5-s pace: curl sees the temperature's last value with

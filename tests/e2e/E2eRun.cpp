@@ -41,7 +41,7 @@ E2eRun::~E2eRun() {
 }
 
 quint16 E2eRun::startSimulator(bool tcp, const QString& scenario, const QStringList& options) {
-    QStringList args = QStringList{"--interval", "1"} + options;
+    QStringList args = QStringList{"--interval", "1", "--roof-travel", "0"} + options;
     if (!scenario.isEmpty()) {
         QFile file(dir() + "/scenario.txt");
         file.open(QIODevice::WriteOnly);

@@ -33,7 +33,7 @@ class InProcessRun : public ::testing::Test {
                          [this] { simLog += sim.readAllStandardError(); });
         const QStringList line = overTcp ? QStringList{"--tcp", "0", "--bind", "127.0.0.1"}
                                          : QStringList{"--pty", link()};
-        sim.start(ZAQ_STATION_SIM, line + simulatorOptions +
+        sim.start(ZAQ_STATION_SIM, line + QStringList{"--roof-travel", "0"} + simulatorOptions +
                                        QStringList{"--interval", QString::number(intervalSeconds),
                                                    "--scenario", file.fileName()});
         ASSERT_TRUE(sim.waitForStarted());

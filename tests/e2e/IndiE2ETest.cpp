@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QTcpServer>
 #include <QThread>
+#include <QTime>
 #include <iostream>
 
+#include "Curl.h"
 #include "E2eRun.h"
 #include "SessionBus.h"
 #include "support/QtPrinters.h"
@@ -210,6 +213,103 @@ TEST(IndiE2ETest, IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq) {
     EXPECT_EQ(indi.get("ZAQ Roof.DOME_PARK._STATE"), "Alert");
     EXPECT_EQ(indi.get("ZAQ Roof.DOME_PARK.PARK"), "On");
     EXPECT_EQ(received("(X001)"), opens);
+    run.stop();
+}
+
+// A roof that sticks as the rain comes, at the station's pace, with a closing time-out of thirty
+// seconds: issafe false on Alpaca, the web page and INDI within a second of the rain's message;
+// "(X000)" from "Apertura Auto", once more after the time-out, and roofNotClosed on Alpaca, the
+// web API, zaq.Observatory and INDI within ten seconds of the second time-out.
+TEST(SafetyInTimeE2ETest, AStuckRoofIsOrderedAgainThenAlarmedOnEverySurface) {
+    E2eRun run;
+    SessionBus bus(run.dir());
+    run.startSimulator(false,
+                       "at 0s temperature 12.5\nat 0s humidity 60\nat 0s wind 5\n"
+                       "at 0s cloud 20\nat 0s sky 19.5\nat 0s rain 0\nat 0s roof A\n"
+                       "at 5s roof stuck\nat 40s rain 50\n",
+                       {"--interval", "5", "--roof-travel", "20"});
+    run.writeConfiguration(false, 0, true, false, E2eRun::observatoryLimits);
+    run.setZaqEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    const auto [alpacaAt, webAt] = startWithServersFromZaqIni(
+        run, "[Safety]\nReopenDelayMinutes=0\nCloseTimeoutSeconds=30\nAutoOpenAtStart=true\n");
+    IndiServer indi(bus, run.dir(), {ZAQ_INDI_WEATHER, ZAQ_INDI_ROOF});
+    ASSERT_TRUE(indi.set("ZAQ Weather.CONNECTION.CONNECT=On"));
+    ASSERT_TRUE(indi.set("ZAQ Roof.CONNECTION.CONNECT=On"));
+    const Curl alpaca(alpacaAt);
+    const Curl web(webAt);
+    for (const char* device : {"safetymonitor", "dome"}) {
+        ASSERT_EQ(
+            alpaca.put(QString("/api/v1/%1/0/connected").arg(device), "Connected=True").error(), 0);
+    }
+    const auto alpacaSafe = [&] {
+        return alpaca.get("/api/v1/safetymonitor/0/issafe").value() == true;
+    };
+    const auto webSafe = [&] {
+        return web.get("/api/v1/current").json()["safeUnattended"].toBool();
+    };
+    run.runFor(30000, alpacaSafe);
+    ASSERT_TRUE(alpacaSafe());
+
+    // The time from the rain's message, by the simulator's own clock, to each surface's verdict.
+    indi.startMonitor("ZAQ Weather.WEATHER_STATUS.*");
+    const auto today = [] { return qint64(QTime::currentTime().msecsSinceStartOfDay()); };
+    qint64 alpacaMs = -1, webMs = -1, indiMs = -1;
+    run.runFor(run.elapsed() + 60000, [&] {
+        alpacaMs = alpacaMs < 0 && !alpacaSafe() ? today() : alpacaMs;
+        webMs = webMs < 0 && !webSafe() ? today() : webMs;
+        indiMs = indiMs < 0 && indi.monitored().contains("ZAQ_SAFE=Alert") ? today() : indiMs;
+        return alpacaMs >= 0 && webMs >= 0 && indiMs >= 0;
+    });
+    qint64 rainMs = -1;
+    for (const E2eRun::Line& line : run.sent()) {
+        const QStringList fields = line.text.split(' ');
+        if (rainMs < 0 && fields.size() > 15 && fields[1].toInt() >= 300) {
+            rainMs = line.stationMs;
+        }
+    }
+    ASSERT_GE(rainMs, 0);
+    std::printf(
+        "[ figures  ] rain message to issafe false: Alpaca %ld ms, web API %ld ms, "
+        "INDI %ld ms\n",
+        long(alpacaMs - rainMs), long(webMs - rainMs), long(indiMs - rainMs));
+    for (const qint64 at : {alpacaMs, webMs, indiMs}) {
+        EXPECT_GE(at, rainMs);
+        EXPECT_LT(at - rainMs, 1000);
+    }
+
+    // The roof does not move: the order again after the time-out, then the alarm everywhere.
+    const auto closes = [&] {
+        std::vector<qint64> at;
+        for (const E2eRun::Line& line : run.received()) {
+            if (line.text == "(X000)") {
+                at.push_back(line.stationMs);
+            }
+        }
+        return at;
+    };
+    run.runFor(run.elapsed() + 60000, [&] { return closes().size() >= 2; });
+    ASSERT_EQ(closes().size(), 2u);
+    const qint64 again = closes()[1] - closes()[0];
+    EXPECT_GE(again, 30000);
+    EXPECT_LT(again, 36000) << "the next message after the time-out";
+    const auto alarmed = [&] {
+        const QJsonArray alarms = web.get("/api/v1/current").json()["alarms"].toArray();
+        return alpaca.get("/api/v1/dome/0/shutterstatus").value().toInt() == 4 &&
+               !alarms.isEmpty() && alarms[0].toObject()["key"] == "roofNotClosed" &&
+               bus.get("AlarmKeys", "zaq.Observatory").out.contains("roofNotClosed") &&
+               indi.get("ZAQ Roof.DOME_PARK._STATE") == "Alert" &&
+               indi.get("ZAQ Weather.WEATHER_STATUS.ZAQ_ALARM_ROOF_NOT_CLOSED") == "Alert";
+    };
+    run.runFor(run.elapsed() + 40000, alarmed);
+    const qint64 secondTimeout = closes()[1] + 30000;
+    const qint64 alarmedMs = today();
+    EXPECT_TRUE(alarmed());
+    std::printf("[ figures  ] roofNotClosed on every surface %ld ms after the second time-out\n",
+                long(alarmedMs - secondTimeout));
+    EXPECT_LT(alarmedMs - secondTimeout, 10000);
+    EXPECT_EQ(closes().size(), 2u) << "sent once more, and no more";
+    EXPECT_THAT(bus.get("Alarms", "zaq.Observatory").out.toStdString(),
+                HasSubstr("El techo no se ha cerrado (desde "));
     run.stop();
 }
 

@@ -73,7 +73,8 @@ TEST(ScenarioParseTest, ABadLineIsNamed) {
     QString error;
     for (const char* bad :
          {"at 1m rian 40", "at soon rain 4", "at 1m roof X", "at 1m noise -3", "rain 40",
-          "at 1m ramp cloud 90 in 5m", "at 0s loop", "at 1m command X001"}) {
+          "at 1m ramp cloud 90 in 5m", "at 0s loop", "at 1m command X001", "at 1m roof jammed",
+          "at 1m flicker cloud 79", "at 1m flicker clouds 79 81"}) {
         EXPECT_FALSE(Scenario::parse(QString("at 1s end\n") + bad, steps, error)) << bad;
         EXPECT_TRUE(error.startsWith("line 2:")) << error.toStdString();
         EXPECT_TRUE(steps.empty());
@@ -104,13 +105,14 @@ struct Arrival {
 class ScenarioRunTest : public ::testing::Test {
   protected:
     // Until the simulator ends, or for forMs when its scenario loops.
-    void run(const QByteArray& scenario, qint64 forMs = 20000) {
+    void run(const QByteArray& scenario, qint64 forMs = 20000, const QStringList& options = {}) {
         QFile file(dir.path() + "/steps.txt");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(scenario);
         file.close();
         sim.start(ZAQ_STATION_SIM,
-                  {"--tcp", "0", "--interval", "0.5", "--scenario", file.fileName()});
+                  QStringList{"--tcp", "0", "--interval", "0.5", "--scenario", file.fileName()} +
+                      options);
         ASSERT_TRUE(sim.waitForStarted());
         const quint16 port = listeningPort();
         ASSERT_NE(port, 0);
@@ -226,6 +228,35 @@ TEST_F(ScenarioRunTest, EveryStepKindDoesWhatItSaysSeenFromAClient) {
     QString latin = QString::fromLatin1(rest);
     latin.remove(message);
     EXPECT_EQ(latin.size(), 25);
+}
+
+// The roof's letter changes only at the end of its travel, not at all while it is stuck; the
+// cloud alternates between its two values from one message to the next.
+TEST_F(ScenarioRunTest, TheRoofTravelsOrSticksAndTheCloudFlickers) {
+    run("at 0.2s flicker cloud 79 81\n"
+        "at 0.5s command (X001)\n"
+        "at 4.2s roof stuck\n"
+        "at 4.5s command (X000)\n"
+        "at 7s roof free\n"
+        "at 9.5s end\n",
+        20000, {"--roof-travel", "2"});
+    EXPECT_TRUE(stream.contains("(X001)(Abrir Obs)"));
+    EXPECT_TRUE(stream.contains("(X000)(Cerrar Obs)"));
+    std::vector<int> clouds;
+    for (const auto& [ms, r] : liveMessages()) {
+        const char expected = ms < 2400 ? 'C' : ms > 3600 && ms < 7000 ? 'A' : ms > 8500 ? 'C' : 0;
+        if (expected != 0) {
+            EXPECT_EQ(r.roof, expected) << ms;
+        }
+        if (ms > 400) {
+            clouds.push_back(r.cloudX10);
+        }
+    }
+    ASSERT_GE(clouds.size(), 10u);
+    for (std::size_t i = 1; i < clouds.size(); ++i) {
+        EXPECT_EQ(clouds[i] + clouds[i - 1], 1600) << i;
+        EXPECT_TRUE(clouds[i] == 790 || clouds[i] == 810) << clouds[i];
+    }
 }
 
 // A looping scenario runs its steps again, each time a command acted on as the PC's would be.

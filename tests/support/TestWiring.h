@@ -41,7 +41,7 @@ struct RecordedTimers {
         : startup{{app.flags, app.config, app.settingsForm, app.mainForm, app.queue, app.link,
                    app.serial, app.client, app.messages, app.activityLog, followUp, app.clock}},
           timers{{app.link, startup, app.alarms, app.queue, app.messages, app.flags, app.mainForm,
-                  app.settingsForm, duties, app.roof, app.supervisor}} {}
+                  app.settingsForm, duties, app.roof, app.supervisor, app.roofWatch}} {}
 
     RecordingFollowUp followUp;
     RecordingDuties duties;

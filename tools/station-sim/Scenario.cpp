@@ -55,6 +55,16 @@ bool parseStep(const QStringList& words, const QString& rest, Scenario::Step& st
     } else if (verb == "send" && !rest.isEmpty()) {
         step.kind = Kind::Send;
         step.text = rest.toLatin1();
+    } else if (verb == "roof" && words.size() == 4 && (words[3] == "stuck" || words[3] == "free")) {
+        step.kind = Kind::RoofStuck;
+        step.value = words[3] == "stuck" ? 1 : 0;
+    } else if (verb == "flicker" && words.size() == 6) {
+        bool high = false;
+        step.kind = Kind::Flicker;
+        step.quantity = words[3];
+        step.value = words[4].toDouble(&ok);
+        step.other = words[5].toDouble(&high);
+        ok = ok && high && WeatherModel::isQuantity(step.quantity);
     } else if (verb == "roof" && words.size() == 4 &&
                QStringList{"A", "a", "C"}.contains(words[3])) {
         step.kind = Kind::Roof;

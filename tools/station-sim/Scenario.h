@@ -20,6 +20,8 @@ class WeatherModel;
 //   at 4m send (Cerrado)           send a raw text
 //   at 5m supply 10.6              drop the supply (a quantity like the others)
 //   at 6m roof A                   set the roof letter: A, a or C
+//   at 6m roof stuck               orders are answered but the roof does not move (free: again)
+//   at 6m flicker cloud 79 81      alternate between two values, one each live message
 //   at 6m thermometer off          live messages carry the heater letter 'p' (on: back)
 //   at 7m command (&057)           act on a command as though the PC had sent it
 //   at 8m loop                     start again from the first step, times counted from now
@@ -35,6 +37,8 @@ class Scenario {
         Noise,
         Send,
         Roof,
+        RoofStuck,
+        Flicker,
         Thermometer,
         Command,
         Loop,
@@ -46,6 +50,7 @@ class Scenario {
         Kind kind = Kind::End;
         QString quantity;
         double value = 0;
+        double other = 0;
         qint64 durationMs = 0;
         QByteArray text;
         int line = 0;

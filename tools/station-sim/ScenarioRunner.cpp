@@ -45,6 +45,12 @@ bool ScenarioRunner::run(const Scenario::Step& step, const QDateTime& now) {
         case Kind::Roof:
             station_.setRoof(step.text.at(0));
             break;
+        case Kind::RoofStuck:
+            station_.setRoofStuck(step.value != 0);
+            break;
+        case Kind::Flicker:
+            model_.flicker(step.quantity, step.value, step.other);
+            break;
         case Kind::Thermometer:
             station_.setThermometer(step.value != 0);
             break;

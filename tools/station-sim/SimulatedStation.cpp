@@ -150,6 +150,7 @@ void SimulatedStation::advanceRain(const QDateTime& now, const Weather& w) {
 }
 
 void SimulatedStation::sendLive(const QDateTime& now) {
+    model_.nextMessage();
     const Weather w = model_.at(now);
     advanceRain(now, w);
     const StationReading reading = encode(w, now);
@@ -161,7 +162,7 @@ void SimulatedStation::sendLive(const QDateTime& now) {
     send(MessageComposer::dataMessage(reading), now);
     sendWmr968Records(reading, now);
     // The station closes by its own limits, naming the measurement in lower case.
-    if (roof_ == 'A') {
+    if (roof_ == 'A' && roofTarget_ == 'A') {
         if (const auto passed = settings_.passedLimit(reading)) {
             note_(QStringLiteral("limit passed: closing the roof"));
             closeRoof(now, *passed);
@@ -181,7 +182,7 @@ void SimulatedStation::sendWmr968Records(const StationReading& reading, const QD
 
 void SimulatedStation::checkWatchdog(const QDateTime& now) {
     const bool open = roof_ == 'A' || roof_ == 'a';
-    if (open && lastPresence_.secsTo(now) > settings_.pcWaitSeconds()) {
+    if (open && roofTarget_ != 'C' && lastPresence_.secsTo(now) > settings_.pcWaitSeconds()) {
         note_(QStringLiteral("no presence for %1 s: closing the roof")
                   .arg(lastPresence_.secsTo(now)));
         closeRoof(now, "(Cerrado por PC)");
@@ -223,14 +224,30 @@ void SimulatedStation::receive(const QByteArray& bytes, const QDateTime& now) {
 }
 
 void SimulatedStation::openRoof(char letter, const QDateTime& now) {
-    roof_ = letter;
     send("(X001)", now);
     send("(Abrir Obs)", now);
+    startRoof(letter, now);
 }
 
 void SimulatedStation::closeRoof(const QDateTime& now, const QByteArray& notice) {
-    roof_ = 'C';
     send(notice, now);
+    startRoof('C', now);
+}
+
+void SimulatedStation::startRoof(char letter, const QDateTime& now) {
+    if (roofStuck_) {
+        note_(QStringLiteral("roof stuck: it does not move"));
+    }
+    roofTarget_ = letter;
+    roofArrives_ = now.addSecs(options_.roofTravelSeconds);
+    moveRoof(now);
+}
+
+void SimulatedStation::moveRoof(const QDateTime& now) {
+    if (roofTarget_ != roof_ && !roofStuck_ && now >= roofArrives_) {
+        roof_ = roofTarget_;
+        note_(QStringLiteral("roof at the end of its travel: %1").arg(QLatin1Char(roof_)));
+    }
 }
 
 QByteArray SimulatedStation::relayHours() const {

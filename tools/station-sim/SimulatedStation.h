@@ -25,6 +25,8 @@ class SimulatedStation {
         double rainTotalMm = 245;
         // The WMR968-compatible records from the start ("(Ñ001)" switches them too).
         bool wmr968 = false;
+        // The roof's travel: its letter changes only when the movement ends.
+        int roofTravelSeconds = 0;
     };
 
     static constexpr int kBlocks = 288;
@@ -48,7 +50,11 @@ class SimulatedStation {
     // Nothing at all is sent until then (the link stays open).
     void fallSilentUntil(const QDateTime& until) { silentUntil_ = until; }
     void sendRaw(const QByteArray& bytes, const QDateTime& now);
-    void setRoof(char letter) { roof_ = letter; }
+    void setRoof(char letter) { roof_ = roofTarget_ = letter; }
+    // A stuck roof acknowledges its orders but does not move.
+    void setRoofStuck(bool stuck) { roofStuck_ = stuck; }
+    // Every second: a roof at the end of its travel reports where it stands.
+    void moveRoof(const QDateTime& now);
     void setThermometer(bool working) { thermometer_ = working; }
 
     char roof() const { return roof_; }
@@ -67,6 +73,7 @@ class SimulatedStation {
     void sendDump(const QDateTime& now);
     void openRoof(char letter, const QDateTime& now);
     void closeRoof(const QDateTime& now, const QByteArray& notice);
+    void startRoof(char letter, const QDateTime& now);
     QByteArray relayHours() const;
     void sendWmr968Records(const StationReading& reading, const QDateTime& now);
     // The datalogger: the day a day index names (the previous year's when it lies ahead), its
@@ -82,6 +89,9 @@ class SimulatedStation {
     Note note_;
 
     char roof_ = 'C';
+    char roofTarget_ = 'C';
+    QDateTime roofArrives_;
+    bool roofStuck_ = false;
     HeaterMode heater_ = HeaterMode::Dew;
     bool thermometer_ = true;
     bool timerRunning_ = false;

@@ -128,6 +128,10 @@ void WeatherModel::ramp(const QString& name, double to, const QDateTime& from,
     overrides_[name] = Override{origin, to, from, until};
 }
 
+void WeatherModel::flicker(const QString& name, double low, double high) {
+    overrides_[name] = Override{low, high, {}, {}, true};
+}
+
 void WeatherModel::release(const QString& name) {
     overrides_.erase(name);
 }
@@ -139,6 +143,9 @@ double WeatherModel::overridden(const QString& name, double natural,
         return natural;
     }
     const Override& o = it->second;
+    if (o.flicker) {
+        return flickerHigh_ ? o.to : o.from;
+    }
     if (!o.end.isValid() || moment >= o.end) {
         return o.to;
     }

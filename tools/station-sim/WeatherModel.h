@@ -49,6 +49,10 @@ class WeatherModel {
     void set(const QString& name, double value);
     void ramp(const QString& name, double to, const QDateTime& from, const QDateTime& until);
     void release(const QString& name);
+    // Alternates between two values, one each live message.
+    void flicker(const QString& name, double low, double high);
+    // A live message is being composed: a flickering quantity takes its other value.
+    void nextMessage() { flickerHigh_ = !flickerHigh_; }
 
     double sunAltitudeDeg(const QDateTime& moment) const;
 
@@ -58,6 +62,7 @@ class WeatherModel {
         double to;
         QDateTime start;
         QDateTime end;  // invalid: a fixed value
+        bool flicker = false;
     };
 
     Weather natural(const QDateTime& moment) const;
@@ -66,6 +71,7 @@ class WeatherModel {
 
     Site site_;
     std::map<QString, Override> overrides_;
+    bool flickerHigh_ = false;
 };
 
 }  // namespace zaqsim

@@ -45,7 +45,8 @@ constexpr const char* kDescription =
     "It sends a live data message every --interval seconds, answers the PC's commands "
     "((y), (@01373), (@t0000), (X001), (X000), (X007), (S000), (S004), (S005), (S008), "
     "(S009), (s), (Son hhmm), (Sof hhmm), (&057), (&009), (Ñ001), (Ñ000), (ñ), ( )), and "
-    "closes an open roof when the PC's presence stops for longer than --pc-wait seconds. "
+    "closes an open roof when the PC's presence stops for longer than --pc-wait seconds. The "
+    "roof takes --roof-travel seconds to move: its letter changes when it arrives. "
     "With --wmr968, or after (Ñ001), every other live message is followed by two "
     "WMR968-compatible binary records (0xFF 0xFF, type, payload, checksum).\n"
     "\n"
@@ -61,6 +62,8 @@ constexpr const char* kDescription =
     "  at 4m send (Cerrado)         send a raw text\n"
     "  at 5m supply 10.6            drop the supply\n"
     "  at 6m roof A                 set the roof letter (A, a or C)\n"
+    "  at 6m roof stuck             orders are answered, the roof does not move (free: again)\n"
+    "  at 6m flicker cloud 79 81    alternate between two values, one each live message\n"
     "  at 6m thermometer off        heater letter 'p': no temperature (on: back)\n"
     "  at 7m command (&057)         act on a command as though the PC had sent it\n"
     "  at 8m loop                   start again, times counted from now\n"
@@ -86,6 +89,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption pcWait(QStringLiteral("pc-wait"),
                                     "Seconds without presence before the roof closes.",
                                     QStringLiteral("SECONDS"), QStringLiteral("60"));
+    const QCommandLineOption roofTravel(
+        QStringLiteral("roof-travel"),
+        "Seconds the roof takes to open or close; its letter changes when it arrives.",
+        QStringLiteral("SECONDS"), QStringLiteral("20"));
     const QCommandLineOption scenario(QStringLiteral("scenario"), "Timed steps to carry out.",
                                       QStringLiteral("FILE"));
     const QCommandLineOption latitude(QStringLiteral("latitude"), "Site latitude, degrees north.",
@@ -95,8 +102,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption wmr968(QStringLiteral("wmr968"),
                                     "Send WMR968-compatible binary records from the start.");
     const QCommandLineOption quiet(QStringLiteral("quiet"), "Do not log the traffic.");
-    parser.addOptions(
-        {tcp, bind, pty, interval, pcWait, scenario, latitude, longitude, wmr968, quiet});
+    parser.addOptions({tcp, bind, pty, interval, pcWait, roofTravel, scenario, latitude, longitude,
+                       wmr968, quiet});
     parser.process(app);
 
     const bool logging = !parser.isSet(quiet);
@@ -144,7 +151,8 @@ int main(int argc, char** argv) {
     zaqsim::WeatherModel model(
         {parser.value(latitude).toDouble(), parser.value(longitude).toDouble(), 620});
     zaqsim::SimulatedStation station(
-        model, {parser.value(pcWait).toInt(), 245, parser.isSet(wmr968)},
+        model,
+        {parser.value(pcWait).toInt(), 245, parser.isSet(wmr968), parser.value(roofTravel).toInt()},
         [&](const QByteArray& bytes) {
             log(QStringLiteral("-> ") + printable(bytes));
             link->write(bytes);
@@ -166,8 +174,10 @@ int main(int argc, char** argv) {
     live.start(static_cast<int>(parser.value(interval).toDouble() * 1000));
 
     QTimer second;
-    QObject::connect(&second, &QTimer::timeout,
-                     [&] { station.checkWatchdog(QDateTime::currentDateTime()); });
+    QObject::connect(&second, &QTimer::timeout, [&] {
+        station.checkWatchdog(QDateTime::currentDateTime());
+        station.moveRoof(QDateTime::currentDateTime());
+    });
     second.start(1000);
 
     QTimer steps100;

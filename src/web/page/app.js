@@ -37,6 +37,7 @@ function decimalsOf(key) {
 function show(now) {
   lastUpdate = Date.now();
   $("stale").hidden = true;
+  showAlarms(now.alarms || []);
   $("verdict").className = "verdict " + (now.permitted ? "permitted" : "refused");
   $("verdict").textContent = now.verdict;
   // Before the station's first message nothing has said where the roof stands.
@@ -52,6 +53,17 @@ function show(now) {
     graphsShown = now.graphsRevision;
     fetchGraphs();
   }
+}
+
+// Above everything, in red, while they last: each with the time it began.
+function showAlarms(alarms) {
+  $("alarms").hidden = !alarms.length;
+  $("alarms").replaceChildren(...alarms.map((alarm) => {
+    const line = document.createElement("div");
+    line.dataset.key = alarm.key;
+    line.textContent = "ALARMA: " + alarm.text + " (desde " + alarm.since.slice(11, 16) + ")";
+    return line;
+  }));
 }
 
 function showReadings(readings) {
