@@ -21,6 +21,7 @@ if [[ "${1:-}" != --run ]]; then
     locales
     systemd desktop-file-utils
     chromium
+    apprise python3-aiosmtpd
   )
 fi
 

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QHostAddress>
 
+#include "formats/SecretUrls.h"
 #include "state/ProgramVersion.h"
 
 namespace zaq {
@@ -240,8 +241,9 @@ QString settingsText(const ZaqIni& ini, const EffectiveSettings& effective) {
             section = QLatin1String(key.section);
             text += u'[' + section + QStringLiteral("]\n");
         }
-        const QString value =
-            key.secret ? QStringLiteral("********") : iniText(effective.settings, key);
+        const QString value = key.secret ? maskedUrls(iniText(effective.settings, key),
+                                                      iniText(effective.settings, key))
+                                         : iniText(effective.settings, key);
         const QString line = QLatin1String(key.name) + u'=' + value;
         text += line.leftJustified(28) + QStringLiteral(" ; ") +
                 effective.sources.value(key.path(), QStringLiteral("por defecto")) + u'\n';

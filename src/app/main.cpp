@@ -133,6 +133,7 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     app.timers.start();
     const int code = QCoreApplication::exec();
     life.stopped(QString::fromLatin1(zaq::quitSignalName()));
+    services.finish();
     // A journal tells a clean stop from a crash.
     if (headless != nullptr) {
         const QString signal = QString::fromLatin1(zaq::quitSignalName());

@@ -41,11 +41,13 @@ void SafetySupervisor::sayChanges(bool isStale) {
     }
     saidSafe_ = safe_;
     if (safe_) {
-        p_.events.publish(eventkeys::kSafe,
-                          QStringLiteral("Tiempo seguro: se permite la apertura sin vigilancia"),
-                          EventLevel::Success);
+        p_.events.publish(
+            eventkeys::kSafe,
+            QStringLiteral("Condiciones seguras de nuevo: se permite la apertura sin vigilancia"),
+            EventLevel::Success);
     } else {
-        p_.events.publish(eventkeys::kUnsafe, QStringLiteral("Tiempo inseguro: ") + whyUnsafe(),
+        p_.events.publish(eventkeys::kUnsafe,
+                          QStringLiteral("Condiciones inseguras: ") + whyUnsafe(),
                           EventLevel::Warning);
     }
 }

@@ -4,6 +4,8 @@
 
 #include "alpaca/AlpacaServer.h"
 #include "core/AppContext.h"
+#include "notify/Heartbeat.h"
+#include "notify/Notifier.h"
 #include "web/WebServer.h"
 
 namespace zaq {
@@ -15,10 +17,20 @@ auto alpacaPart(const ServiceSettings& s) {
 auto webPart(const ServiceSettings& s) {
     return std::tie(s.webEnabled, s.webPort, s.webBind);
 }
+auto heartbeatPart(const ServiceSettings& s) {
+    return std::tie(s.notifyHeartbeatUrl, s.notifyHeartbeatMinutes);
+}
 
 }  // namespace
 
-ServiceHost::ServiceHost(AppContext& app) : app_(app) {}
+ServiceHost::ServiceHost(AppContext& app)
+    : app_(app),
+      notifier_(std::make_unique<Notifier>(app.events, app.messages, app.clock)),
+      heartbeat_(std::make_unique<Heartbeat>(app.events, app.readings, app.messages)) {
+    app.servicesPage.setTest([this](const QString& urls, ServicesPage::Result done) {
+        notifier_->sendTest(urls, std::move(done));
+    });
+}
 ServiceHost::~ServiceHost() = default;
 
 void ServiceHost::apply(const ServiceSettings& settings) {
@@ -28,8 +40,17 @@ void ServiceHost::apply(const ServiceSettings& settings) {
     if (!running_ || webPart(*running_) != webPart(settings)) {
         startWeb(settings);
     }
+    if (!running_ || heartbeatPart(*running_) != heartbeatPart(settings)) {
+        heartbeat_->setRules(settings.notifyHeartbeatUrl, settings.notifyHeartbeatMinutes);
+    }
     app_.supervisor.setRules(safetyRules(settings));
+    notifier_->setRules({settings.notifyUrls, settings.notifyEvents, settings.notifyRepeatMinutes,
+                         settings.notifyCommand});
     running_ = settings;
+}
+
+void ServiceHost::finish() {
+    notifier_->drain(5000);
 }
 
 SafetySupervisor::Rules ServiceHost::safetyRules(const ServiceSettings& settings) {

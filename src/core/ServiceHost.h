@@ -9,12 +9,14 @@
 namespace zaq {
 
 class AlpacaServer;
+class Heartbeat;
+class Notifier;
 class WebServer;
 struct AppContext;
 
 // What zaq.ini sets while the program runs: the servers, each with the settings it was last given
 // (a change stops it and starts it again on its new port, while the rest of the program runs on),
-// and the unattended verdict's rules.
+// the unattended verdict's rules, and the notifications with their heartbeat.
 class ServiceHost {
   public:
     explicit ServiceHost(AppContext& app);
@@ -23,6 +25,8 @@ class ServiceHost {
     ServiceHost& operator=(const ServiceHost&) = delete;
 
     void apply(const ServiceSettings& settings);
+    // The notifications still waiting get a few seconds to leave.
+    void finish();
     static SafetySupervisor::Rules safetyRules(const ServiceSettings& settings);
 
   private:
@@ -33,6 +37,8 @@ class ServiceHost {
     std::optional<ServiceSettings> running_;
     std::unique_ptr<AlpacaServer> alpaca_;
     std::unique_ptr<WebServer> web_;
+    std::unique_ptr<Notifier> notifier_;
+    std::unique_ptr<Heartbeat> heartbeat_;
 };
 
 }  // namespace zaq

@@ -122,6 +122,9 @@ struct SettingsForm {
     std::map<QString, Edit> serviceEdits;
     Button BGuardarServicios{QStringLiteral("Guardar"),
                              QStringLiteral("Escribe zaq.ini y aplica los cambios al momento.")};
+    Button BProbarAvisos{QStringLiteral("Probar avisos"),
+                         QStringLiteral("Envia un aviso de prueba a las URLs escritas.")};
+    Label LResultadoAvisos{QString()};
 
     Button BOkDirectorio{QStringLiteral("Guardar Configuración")};
     Button BIniExtremas{QStringLiteral("x"), QStringLiteral("Recarga fichero extremas.txt")};

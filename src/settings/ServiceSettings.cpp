@@ -3,6 +3,8 @@
 #include <QNetworkInterface>
 #include <array>
 
+#include "state/ObservatoryEvents.h"
+
 namespace zaq {
 namespace {
 
@@ -23,6 +25,13 @@ const std::array kKeys = {
            "Techo sin cerrar tras (s):", &S::safetyCloseTimeoutSeconds},
     IniKey{"Safety", "BackupClose", "Cierre de respaldo", &S::safetyBackupClose},
     IniKey{"Safety", "AutoOpenAtStart", "Apertura Auto al iniciar", &S::safetyAutoOpenAtStart},
+    IniKey{"Notifications", "Urls", "URLs de Apprise:", &S::notifyUrls, true},
+    IniKey{"Notifications", "Events", "Eventos:", &S::notifyEvents},
+    IniKey{"Notifications", "RepeatMinutes",
+           "Repetir alarmas cada (min):", &S::notifyRepeatMinutes},
+    IniKey{"Notifications", "HeartbeatUrl", "URL de latido:", &S::notifyHeartbeatUrl, true},
+    IniKey{"Notifications", "HeartbeatMinutes", "Latido cada (min):", &S::notifyHeartbeatMinutes},
+    IniKey{"Notifications", "Command", "Orden por evento:", &S::notifyCommand},
 };
 
 // A server may listen on any address or on one of this machine's own.
@@ -88,6 +97,20 @@ std::optional<QString> set(QString& value, const QString& text) {
     return std::nullopt;
 }
 
+// The events by their keys, separated by commas; none is a valid choice.
+std::optional<QString> set(QStringList& value, const QString& text) {
+    QStringList keys;
+    for (const QString& key : text.split(u',', Qt::SkipEmptyParts)) {
+        if (!eventkeys::kAll.contains(key.trimmed())) {
+            return QStringLiteral("%1 no es un evento (%2)")
+                .arg(key.trimmed(), eventkeys::kAll.join(u','));
+        }
+        keys << key.trimmed();
+    }
+    value = keys;
+    return std::nullopt;
+}
+
 QString text(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -105,6 +128,9 @@ QString text(double value) {
 }
 QString text(int value) {
     return QString::number(value);
+}
+QString text(const QStringList& value) {
+    return value.join(u',');
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <QHostAddress>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <span>
 #include <variant>
+
+#include "state/ObservatoryEvents.h"
 
 namespace zaq {
 
@@ -40,6 +43,17 @@ struct ServiceSettings {
     // "Apertura Auto" ticked at start, for an observatory PC nobody sits at.
     bool safetyAutoOpenAtStart = false;
 
+    // Apprise URLs, separated by spaces: they carry tokens and passwords.
+    QString notifyUrls;
+    // The events sent, by key; an alarm is sent again every RepeatMinutes while it lasts.
+    QStringList notifyEvents = eventkeys::kAll;
+    int notifyRepeatMinutes = 30;
+    // A push monitor's address, asked every HeartbeatMinutes (decimals allowed) while all is well.
+    QString notifyHeartbeatUrl;
+    double notifyHeartbeatMinutes = 5;
+    // Run once per event sent, with the event's key, time and text.
+    QString notifyCommand;
+
     bool operator==(const ServiceSettings&) const = default;
 };
 
@@ -48,7 +62,8 @@ struct ServiceSettings {
 struct IniKey {
     using Member = std::variant<bool ServiceSettings::*, Port ServiceSettings::*,
                                 QHostAddress ServiceSettings::*, QString ServiceSettings::*,
-                                double ServiceSettings::*, int ServiceSettings::*>;
+                                double ServiceSettings::*, int ServiceSettings::*,
+                                QStringList ServiceSettings::*>;
     const char* section;
     const char* name;
     const char* caption;  // on the settings window's "Servicios" page

@@ -35,6 +35,16 @@ void ServicesPage::show(const ServiceSettings& settings) {
     }
 }
 
+void ServicesPage::BProbarAvisosClick() {
+    if (!test_) {
+        return;
+    }
+    p_.form.LResultadoAvisos.text = QStringLiteral("Enviando…");
+    Label& result = p_.form.LResultadoAvisos;
+    test_(p_.form.serviceEdits[QStringLiteral("Notifications/Urls")].text,
+          [&result](const QString& text) { result.text = text; });
+}
+
 // Nothing is written while a value is wrong: the warning names it and what it should be.
 void ServicesPage::BGuardarServiciosClick() {
     ServiceSettings settings;

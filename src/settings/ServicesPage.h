@@ -29,9 +29,15 @@ class ServicesPage {
     // Where saved settings go to take effect.
     void setApply(std::function<void(const ServiceSettings&)> apply) { apply_ = std::move(apply); }
 
+    // "Probar avisos": a test message to the URLs as written, its result shown beside the button.
+    using Result = std::function<void(const QString&)>;
+    void BProbarAvisosClick();
+    void setTest(std::function<void(const QString& urls, Result)> test) { test_ = std::move(test); }
+
   private:
     Deps p_;
     std::function<void(const ServiceSettings&)> apply_;
+    std::function<void(const QString&, Result)> test_;
 };
 
 }  // namespace zaq

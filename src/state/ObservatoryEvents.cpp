@@ -7,6 +7,12 @@
 
 namespace zaq {
 
+const QStringList eventkeys::kAll = {QLatin1String(kUnsafe),         QLatin1String(kSafe),
+                                     QLatin1String(kRoof),           QLatin1String(kRoofNotClosed),
+                                     QLatin1String(kRoofOpenUnsafe), QLatin1String(kOrderLost),
+                                     QLatin1String(kStationSilent),  QLatin1String(kDataStale),
+                                     QLatin1String(kSupplyLow),      QLatin1String(kProgram)};
+
 void ObservatoryEvents::publish(const char* key, const QString& text, EventLevel level) {
     const ObservatoryEvent event{clock_.now(), QLatin1String(key), text, level};
     log_.appendActivityLog(text);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,8 @@ inline constexpr char kStationSilent[] = "stationSilent";
 inline constexpr char kDataStale[] = "dataStale";
 inline constexpr char kSupplyLow[] = "supplyLow";
 inline constexpr char kProgram[] = "program";
+// Every key, in the order they are listed to the owner.
+extern const QStringList kAll;
 }  // namespace eventkeys
 
 // How grave an event is, in the four grades notification services know.

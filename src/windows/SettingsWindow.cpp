@@ -92,18 +92,28 @@ QWidget* SettingsWindow::buildServices(QWidget* parent) {
     auto* layout = new QVBoxLayout(column);
     QString section;
     QFormLayout* form = nullptr;
+    QFormLayout* notifications = nullptr;
     for (const IniKey& key : iniKeys()) {
         if (section != QLatin1String(key.section)) {
             section = QLatin1String(key.section);
             QGroupBox* box = group(section, form);
             box->setParent(column);
             layout->addWidget(box);
+            notifications = section == QLatin1String("Notifications") ? form : notifications;
         }
         if (const auto check = f.serviceChecks.find(key.path()); check != f.serviceChecks.end()) {
             addCheck(form, check->second);
         } else {
             addEdit(form, QString::fromUtf8(key.caption), f.serviceEdits.at(key.path()));
         }
+    }
+    if (notifications != nullptr) {
+        auto* test = new QPushButton(column);
+        bindButton(test, f.BProbarAvisos, [this] { app_.servicesPage.BProbarAvisosClick(); });
+        auto* result = new QLabel(column);
+        result->setWordWrap(true);
+        bindLabel(result, f.LResultadoAvisos);
+        notifications->addRow(test, result);
     }
     auto* save = new QPushButton(column);
     bindButton(save, f.BGuardarServicios, [this] { app_.servicesPage.BGuardarServiciosClick(); });

@@ -215,6 +215,16 @@ std::vector<E2eRun::Line> E2eRun::received() const {
 }
 
 // The simulator writes printable bytes as they are and every other byte as \xHH.
+std::optional<E2eRun::Line> E2eRun::firstRainMessage() const {
+    for (const Line& line : sent()) {
+        const QStringList fields = line.text.split(' ');
+        if (fields.size() > 15 && fields[1].toInt() >= 300) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<E2eRun::Line> E2eRun::sent() const {
     std::vector<Line> writes;
     for (const Line& line : simLines_) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zaq {
@@ -67,6 +68,8 @@ class E2eRun {
     std::vector<Line> received() const;
     // What the station sent, one write a line, its bytes as they went out, with both times.
     std::vector<Line> sent() const;
+    // The station's first data message with its rain sensor at 30 % or more, if any yet.
+    std::optional<Line> firstRainMessage() const;
     int outputCount(const QString& text) const;
     // The port of the first line of zaq's that says `before` and then a port number; 0 if none.
     quint16 portSaid(const QString& before) const;

@@ -247,7 +247,7 @@ TEST(SafetyInTimeE2ETest, AStuckRoofIsOrderedAgainThenAlarmedOnEverySurface) {
     const auto webSafe = [&] {
         return web.get("/api/v1/current").json()["safeUnattended"].toBool();
     };
-    run.runFor(30000, alpacaSafe);
+    run.runFor(30000, [&] { return indi.get("ZAQ Weather.WEATHER_STATUS._STATE") == "Ok"; });
     ASSERT_TRUE(alpacaSafe());
 
     // The time from the rain's message, by the simulator's own clock, to each surface's verdict.
@@ -260,14 +260,9 @@ TEST(SafetyInTimeE2ETest, AStuckRoofIsOrderedAgainThenAlarmedOnEverySurface) {
         indiMs = indiMs < 0 && indi.monitored().contains("ZAQ_SAFE=Alert") ? today() : indiMs;
         return alpacaMs >= 0 && webMs >= 0 && indiMs >= 0;
     });
-    qint64 rainMs = -1;
-    for (const E2eRun::Line& line : run.sent()) {
-        const QStringList fields = line.text.split(' ');
-        if (rainMs < 0 && fields.size() > 15 && fields[1].toInt() >= 300) {
-            rainMs = line.stationMs;
-        }
-    }
-    ASSERT_GE(rainMs, 0);
+    const std::optional<E2eRun::Line> rain = run.firstRainMessage();
+    ASSERT_TRUE(rain);
+    const qint64 rainMs = rain->stationMs;
     std::printf(
         "[ figures  ] rain message to issafe false: Alpaca %ld ms, web API %ld ms, "
         "INDI %ld ms\n",

@@ -475,6 +475,35 @@ TEST_F(ViewTest, SavingTheServicesPageMovesTheWebPageAtOnce) {
     EXPECT_EQ(ini.permissions() & 0x00FF, 0) << "neither the group nor others";
 }
 
+// "Probar avisos" sends a test message through Debian's apprise to the URL as written, here a
+// receiver that is not there: the result shows beside the button, its secret masked.
+TEST_F(ViewTest, TestingTheNotificationsShowsApprisesAnswer) {
+    ServiceHost services(t.app);
+    t.app.servicesPage.show(ServiceSettings());
+    SettingsWindow window(t.app);
+    window.findChild<QTabWidget*>()->setCurrentIndex(1);
+    window.resize(500, 1100);
+    t.app.settingsForm.window.show();
+    window.refresh();
+    t.app.settingsForm.serviceEdits["Notifications/Urls"].text = "json://127.0.0.1:1/s3cr3t";
+    window.refresh();
+    QPushButton* test = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        test = button->text() == "Probar avisos" ? button : test;
+    }
+    ASSERT_NE(test, nullptr);
+    QTest::mouseClick(test, Qt::LeftButton);
+    const Label& result = t.app.settingsForm.LResultadoAvisos;
+    for (int i = 0; i < 300 && result.text.startsWith("Enviando"); ++i) {
+        QTest::qWait(100);
+    }
+    window.refresh();
+    screenshot(window, "settings-notifications");
+    EXPECT_TRUE(result.text.startsWith("Aviso de prueba no enviado: "))
+        << result.text.toStdString();
+    EXPECT_FALSE(result.text.contains("s3cr3t")) << result.text.toStdString();
+}
+
 TEST(PrompterViewTest, TheBoxesButtonsSaySpanishWords) {
     QStringList seen;
     QTimer::singleShot(0, [&seen] {
