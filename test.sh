@@ -27,7 +27,7 @@ timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTes
 # Orders at the real station's pace take two minutes a transport: once, in the normal pass. So
 # does the page in Chromium: its numbers are the browser script's, whatever the program's locale,
 # and the web server under the sanitizers is driven by its own test's WebSocket clients.
-paced_runs='OrdersE2ETest|PresenceE2ETest|WebPageE2ETest|SafetyInTimeE2ETest|NotificationsE2ETest'
+paced_runs='OrdersE2ETest|PresenceE2ETest|WebPageE2ETest|SafetyInTimeE2ETest|NotificationsE2ETest|MqttE2ETest'
 LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$waiting_jobs" \
   -E "$timing_runs|$paced_runs"
 

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6opengl6-dev qt6-qpa-plugins libxkbcommon-dev libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libasound2-dev libsndfile1-dev
+  libasound2-dev libsndfile1-dev libmosquitto-dev
   dbus fonts-dejavu-core
 )
 if [[ "${1:-}" != --run ]]; then
@@ -21,7 +21,7 @@ if [[ "${1:-}" != --run ]]; then
     locales
     systemd desktop-file-utils
     chromium
-    apprise python3-aiosmtpd
+    apprise python3-aiosmtpd mosquitto mosquitto-clients
   )
 fi
 

@@ -4,6 +4,7 @@
 
 #include "alpaca/AlpacaServer.h"
 #include "core/AppContext.h"
+#include "mqtt/MqttPublisher.h"
 #include "notify/Heartbeat.h"
 #include "notify/Notifier.h"
 #include "web/WebServer.h"
@@ -16,6 +17,10 @@ auto alpacaPart(const ServiceSettings& s) {
 }
 auto webPart(const ServiceSettings& s) {
     return std::tie(s.webEnabled, s.webPort, s.webBind);
+}
+auto mqttPart(const ServiceSettings& s) {
+    return std::tie(s.mqttEnabled, s.mqttHost, s.mqttPort, s.mqttUser, s.mqttPassword, s.mqttCaFile,
+                    s.mqttBaseTopic, s.mqttDiscovery, s.mqttDiscoveryPrefix, s.mqttControl);
 }
 auto heartbeatPart(const ServiceSettings& s) {
     return std::tie(s.notifyHeartbeatUrl, s.notifyHeartbeatMinutes);
@@ -39,6 +44,9 @@ void ServiceHost::apply(const ServiceSettings& settings) {
     }
     if (!running_ || webPart(*running_) != webPart(settings)) {
         startWeb(settings);
+    }
+    if (!running_ || mqttPart(*running_) != mqttPart(settings)) {
+        startMqtt(settings);
     }
     if (!running_ || heartbeatPart(*running_) != heartbeatPart(settings)) {
         heartbeat_->setRules(settings.notifyHeartbeatUrl, settings.notifyHeartbeatMinutes);
@@ -68,14 +76,35 @@ void ServiceHost::startAlpaca(const ServiceSettings& s) {
     }
 }
 
+WebApi::Deps ServiceHost::webApi() const {
+    return {app_.weather,    app_.mainForm, app_.sun,   app_.stationExtremes,
+            app_.chartModel, app_.banner,   app_.config};
+}
+
 void ServiceHost::startWeb(const ServiceSettings& s) {
     web_.reset();
     if (s.webEnabled) {
-        web_ = std::make_unique<WebServer>(
-            WebApi::Deps{app_.weather, app_.mainForm, app_.sun, app_.stationExtremes,
-                         app_.chartModel, app_.banner, app_.config},
-            app_.messages);
+        web_ = std::make_unique<WebServer>(webApi(), app_.messages);
         web_->start(s.webBind, s.webPort.number);
+    }
+}
+
+// The old connection says "offline" and goes before the new one comes.
+void ServiceHost::startMqtt(const ServiceSettings& s) {
+    mqtt_.reset();
+    if (s.mqttEnabled) {
+        const MqttLink::Settings link{s.mqttHost,
+                                      s.mqttPort.number,
+                                      s.mqttUser,
+                                      s.mqttPassword,
+                                      s.mqttCaFile,
+                                      QStringLiteral("zaq-") + s.mqttBaseTopic,
+                                      s.mqttBaseTopic + QStringLiteral("/status")};
+        mqtt_ = std::make_unique<MqttPublisher>(
+            MqttPublisher::Rules{link, s.mqttBaseTopic, s.mqttDiscovery, s.mqttDiscoveryPrefix,
+                                 s.mqttControl},
+            webApi(), app_.weather, app_.events, app_.messages);
+        mqtt_->start();
     }
 }
 

@@ -5,11 +5,13 @@
 
 #include "control/SafetySupervisor.h"
 #include "settings/ServiceSettings.h"
+#include "web/WebApi.h"
 
 namespace zaq {
 
 class AlpacaServer;
 class Heartbeat;
+class MqttPublisher;
 class Notifier;
 class WebServer;
 struct AppContext;
@@ -32,6 +34,8 @@ class ServiceHost {
   private:
     void startAlpaca(const ServiceSettings& s);
     void startWeb(const ServiceSettings& s);
+    void startMqtt(const ServiceSettings& s);
+    WebApi::Deps webApi() const;
 
     AppContext& app_;
     std::optional<ServiceSettings> running_;
@@ -39,6 +43,7 @@ class ServiceHost {
     std::unique_ptr<WebServer> web_;
     std::unique_ptr<Notifier> notifier_;
     std::unique_ptr<Heartbeat> heartbeat_;
+    std::unique_ptr<MqttPublisher> mqtt_;
 };
 
 }  // namespace zaq

@@ -32,6 +32,16 @@ const std::array kKeys = {
     IniKey{"Notifications", "HeartbeatUrl", "URL de latido:", &S::notifyHeartbeatUrl, true},
     IniKey{"Notifications", "HeartbeatMinutes", "Latido cada (min):", &S::notifyHeartbeatMinutes},
     IniKey{"Notifications", "Command", "Orden por evento:", &S::notifyCommand},
+    IniKey{"Mqtt", "Enabled", "MQTT", &S::mqttEnabled},
+    IniKey{"Mqtt", "Host", "Servidor:", &S::mqttHost},
+    IniKey{"Mqtt", "Port", "Puerto:", &S::mqttPort},
+    IniKey{"Mqtt", "User", "Usuario:", &S::mqttUser},
+    IniKey{"Mqtt", "Password", "Contraseña:", &S::mqttPassword, true},
+    IniKey{"Mqtt", "CaFile", "Certificado CA (TLS):", &S::mqttCaFile},
+    IniKey{"Mqtt", "BaseTopic", "Tema base:", &S::mqttBaseTopic},
+    IniKey{"Mqtt", "Discovery", "Descubrimiento de Home Assistant", &S::mqttDiscovery},
+    IniKey{"Mqtt", "DiscoveryPrefix", "Prefijo de descubrimiento:", &S::mqttDiscoveryPrefix},
+    IniKey{"Mqtt", "Control", "Ordenes del techo por MQTT", &S::mqttControl},
 };
 
 // A server may listen on any address or on one of this machine's own.

@@ -54,6 +54,19 @@ struct ServiceSettings {
     // Run once per event sent, with the event's key, time and text.
     QString notifyCommand;
 
+    // The broker for home automation; the base topic names this installation.
+    bool mqttEnabled = false;
+    QString mqttHost = QStringLiteral("127.0.0.1");
+    Port mqttPort{1883};
+    QString mqttUser;
+    QString mqttPassword;
+    QString mqttCaFile;
+    QString mqttBaseTopic = QStringLiteral("zaq");
+    bool mqttDiscovery = true;
+    QString mqttDiscoveryPrefix = QStringLiteral("homeassistant");
+    // The roof's orders from MQTT, under the network surfaces' rules.
+    bool mqttControl = false;
+
     bool operator==(const ServiceSettings&) const = default;
 };
 
