@@ -17,6 +17,25 @@ cmake --build build -j "$jobs"
 # The long end-to-end runs mostly wait on the simulated station's pace: one more at a time than
 # there are cores keeps both cores busy while they wait.
 waiting_jobs=$((jobs + 1))
+# The runs at the station's pace last minutes while they mostly wait: on a first run, with no
+# timings of its own yet, ctest is told which they are, so they start first and overlap the rest.
+costs=build/Testing/Temporary/CTestCostData.txt
+if [[ ! -f $costs ]]; then
+  mkdir -p "$(dirname "$costs")"
+  {
+    printf '%s 1 330\n' SafetyInTimeE2ETest.ACloudFlickeringAroundItsLimitReopensNothing
+    printf '%s 1 230\n' NotificationsE2ETest.TheOwnerHearsOfTheRainByJsonAndMailAndTheHeartbeatStopsWithTheStation
+    printf '%s 1 215\n' SafetyInTimeE2ETest.AfterRainTheRoofReopensOnlyAfterTheDelay
+    printf '%s 1 140\n' PresenceE2ETest.PresenceOvertakesOrdersTheStationLeavesUnanswered
+    printf '%s 1 135\n' DataFilesE2ETest.TwoMinutesOfDataWriteTheFilesAndPicturesWithTheStationsValues
+    printf '%s 1 130\n' Transports/OrdersE2ETest.EveryOrderReachesTheStationWithinFifteenSeconds/SerialLine
+    printf '%s 1 125\n' Transports/OrdersE2ETest.EveryOrderReachesTheStationWithinFifteenSeconds/Tcp
+    printf '%s 1 120\n' IndiE2ETest.IndiToolsSeeTheWeatherAndDriveTheRoofThroughZaq
+    printf '%s 1 116\n' MqttE2ETest.HomeAutomationSeesTheObservatoryThroughDebiansBroker
+    printf '%s 1 105\n' SafetyInTimeE2ETest.AStuckRoofIsOrderedAgainThenAlarmedOnEverySurface
+    echo ---
+  } > "$costs"
+fi
 ctest --test-dir build --output-on-failure -j "$waiting_jobs"
 # Once more under the station PC's Spanish locale: no number may follow the C library's locale.
 # The end-to-end runs whose point is timing, signals, the bus or the roof take minutes: they run in
