@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -78,7 +79,12 @@ QString reasonOf(QProcess& process) {
 
 Notifier::Notifier(ObservatoryEvents& events, MessagesList& messages, const Clock& clock)
     : events_(events), messages_(messages), clock_(clock) {
-    events_.subscribe([this](const ObservatoryEvent& event) { take(event); });
+    // The stream outlives the notifier when the services end before the program's state.
+    events_.subscribe([self = QPointer<Notifier>(this)](const ObservatoryEvent& event) {
+        if (self) {
+            self->take(event);
+        }
+    });
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this,
             [this] { finish(QStringLiteral("sin respuesta en %1 s").arg(kTimeoutMs / 1000)); });

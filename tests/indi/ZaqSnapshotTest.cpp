@@ -39,18 +39,24 @@ TEST(ZaqSnapshotTest, TheCriticalParameterIsZaqsOwnVerdict) {
     EXPECT_TRUE(std::isnan(safe.at("WEATHER_SKY_TEMPERATURE")));
     EXPECT_EQ(safe.at("ZAQ_RAIN"), 0);
 
-    // A light for each of the program's reasons, and none for a key it does not know.
+    // A light for each of the program's reasons and alarms, none for a key it does not know,
+    // and the reopening delay's.
     ZaqSnapshot refused = reachedAndSafe();
     refused.safe = false;
     refused.skyMagnitude = 15.98765;
     refused.reasonKeys = {"rain", "sky", "someday"};
+    refused.alarmKeys = {"roofNotClosed"};
+    refused.reopenWait = true;
     std::map<std::string, double> lights;
     for (const auto& [name, value] : valuesOf(refused)) {
         if (name.rfind("ZAQ_", 0) == 0 && value != 0) {
             lights[name] = value;
         }
     }
-    EXPECT_EQ(lights, (std::map<std::string, double>{{"ZAQ_RAIN", 1}, {"ZAQ_SKY", 1}}));
+    EXPECT_EQ(lights, (std::map<std::string, double>{{"ZAQ_RAIN", 1},
+                                                     {"ZAQ_SKY", 1},
+                                                     {"ZAQ_ALARM_ROOF_NOT_CLOSED", 1},
+                                                     {"ZAQ_REOPEN_WAIT", 1}}));
     EXPECT_DOUBLE_EQ(valuesOf(refused).at("WEATHER_SKY_QUALITY"), 15.99);
 
     ZaqSnapshot silent = reachedAndSafe();
