@@ -237,21 +237,16 @@ TEST(SafetyInTimeE2ETest, ACloudFlickeringAroundItsLimitReopensNothing) {
     const Curl alpaca(alpacaAt);
     ASSERT_EQ(alpaca.put("/api/v1/safetymonitor/0/connected", "Connected=True").error(), 0);
     const auto safe = [&] { return alpaca.get("/api/v1/safetymonitor/0/issafe").value() == true; };
-    const auto orders = [&](const char* command, qint64 fromMs) {
-        const std::vector<E2eRun::Line> r = run.received();
-        return std::count_if(r.begin(), r.end(), [&](const E2eRun::Line& line) {
-            return line.text == command && line.ms >= fromMs;
-        });
-    };
-    run.runFor(40000, [&] { return orders("(X001)", 0) > 0; });
-    ASSERT_EQ(orders("(X001)", 0), 1) << "dry at the start: opened at once";
+    run.runFor(40000, [&] { return run.receivedCount("(X001)") > 0; });
+    ASSERT_EQ(run.receivedCount("(X001)"), 1) << "dry at the start: opened at once";
     run.runFor(60000, [&] { return !safe(); });
     const qint64 flickerMs = run.elapsed();
     run.runFor(flickerMs + 300000);
-    std::printf("[ figures  ] five minutes of flicker: %ld (X001), %ld (X000)\n",
-                long(orders("(X001)", flickerMs)), long(orders("(X000)", flickerMs - 5000)));
-    EXPECT_EQ(orders("(X001)", flickerMs), 0);
-    EXPECT_EQ(orders("(X000)", flickerMs - 5000), 1);
+    std::printf("[ figures  ] five minutes of flicker: %d (X001), %d (X000)\n",
+                run.receivedCount("(X001)", flickerMs),
+                run.receivedCount("(X000)", flickerMs - 5000));
+    EXPECT_EQ(run.receivedCount("(X001)", flickerMs), 0);
+    EXPECT_EQ(run.receivedCount("(X000)", flickerMs - 5000), 1);
     EXPECT_FALSE(safe());
     EXPECT_FALSE(Curl(webAt).get("/api/v1/current").json()["safeUnattended"].toBool());
 }

@@ -215,6 +215,13 @@ std::vector<E2eRun::Line> E2eRun::received() const {
 }
 
 // The simulator writes printable bytes as they are and every other byte as \xHH.
+int E2eRun::receivedCount(const QString& command, qint64 fromMs) const {
+    const std::vector<Line> commands = received();
+    return static_cast<int>(std::count_if(commands.begin(), commands.end(), [&](const Line& c) {
+        return c.text == command && c.ms >= fromMs;
+    }));
+}
+
 std::optional<E2eRun::Line> E2eRun::firstRainMessage() const {
     for (const Line& line : sent()) {
         const QStringList fields = line.text.split(' ');

@@ -68,6 +68,8 @@ class E2eRun {
     std::vector<Line> received() const;
     // What the station sent, one write a line, its bytes as they went out, with both times.
     std::vector<Line> sent() const;
+    // How many times the station received the command since fromMs.
+    int receivedCount(const QString& command, qint64 fromMs = 0) const;
     // The station's first data message with its rain sensor at 30 % or more, if any yet.
     std::optional<Line> firstRainMessage() const;
     int outputCount(const QString& text) const;

@@ -172,13 +172,9 @@ TEST(MqttE2ETest, HomeAutomationSeesTheObservatoryThroughDebiansBroker) {
               now["lastMessage"]);
 
     // CLOSE reaches the station at its pace.
-    const auto received = [&](const char* command) {
-        const auto r = run.received();
-        return std::count_if(r.begin(), r.end(), [&](const auto& c) { return c.text == command; });
-    };
     broker.publish("zaq/roof/set", "CLOSE");
-    run.runFor(run.elapsed() + 15000, [&] { return received("(X000)") > 0; });
-    EXPECT_EQ(received("(X000)"), 1);
+    run.runFor(run.elapsed() + 15000, [&] { return run.receivedCount("(X000)") > 0; });
+    EXPECT_EQ(run.receivedCount("(X000)"), 1);
 
     // Rain: "safe" OFF within a second of the station's message, by the wall clock of both.
     QProcess watch;
@@ -215,7 +211,7 @@ TEST(MqttE2ETest, HomeAutomationSeesTheObservatoryThroughDebiansBroker) {
     });
     EXPECT_THAT(watched.toStdString(),
                 HasSubstr("Orden MQTT rechazada: La apertura no es posible"));
-    EXPECT_EQ(received("(X001)"), 0);
+    EXPECT_EQ(run.receivedCount("(X001)"), 0);
     watch.kill();
     watch.waitForFinished();
 
