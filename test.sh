@@ -24,6 +24,8 @@ if [[ ! -f $costs ]]; then
   mkdir -p "$(dirname "$costs")"
   {
     printf '%s 1 330\n' SafetyInTimeE2ETest.ACloudFlickeringAroundItsLimitReopensNothing
+    printf '%s 1 125\n' Databases/HistoryE2ETest.TheArchiveHoldsWhatTheTablesHoldThroughAReadOnlyMinuteAndAKill/PostgreSQL
+    printf '%s 1 125\n' Databases/HistoryE2ETest.TheArchiveHoldsWhatTheTablesHoldThroughAReadOnlyMinuteAndAKill/SQLite
     printf '%s 1 230\n' NotificationsE2ETest.TheOwnerHearsOfTheRainByJsonAndMailAndTheHeartbeatStopsWithTheStation
     printf '%s 1 215\n' SafetyInTimeE2ETest.AfterRainTheRoofReopensOnlyAfterTheDelay
     printf '%s 1 140\n' PresenceE2ETest.PresenceOvertakesOrdersTheStationLeavesUnanswered
@@ -45,8 +47,10 @@ timing_runs='BatteryE2ETest|RoofE2ETest|QuitSignalsE2ETest|WeatherDisplayE2ETest
 timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTest|HeadlessE2ETest\.(MasterOver|ListenOnly)'
 # Orders at the real station's pace take two minutes a transport: once, in the normal pass. So
 # does the page in Chromium: its numbers are the browser script's, whatever the program's locale,
-# and the web server under the sanitizers is driven by its own test's WebSocket clients.
+# and the web server under the sanitizers is driven by its own test's WebSocket clients. The
+# archive's three-minute runs too: its writer thread runs under the sanitizers in its unit tests.
 paced_runs='OrdersE2ETest|PresenceE2ETest|WebPageE2ETest|SafetyInTimeE2ETest|NotificationsE2ETest|MqttE2ETest'
+paced_runs+='|HistoryE2ETest'
 LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$waiting_jobs" \
   -E "$timing_runs|$paced_runs"
 

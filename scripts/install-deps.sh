@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6opengl6-dev qt6-qpa-plugins libxkbcommon-dev libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libasound2-dev libsndfile1-dev libmosquitto-dev
+  libqt6sql6-sqlite libqt6sql6-psql
   dbus fonts-dejavu-core
 )
 if [[ "${1:-}" != --run ]]; then
@@ -22,6 +23,7 @@ if [[ "${1:-}" != --run ]]; then
     systemd desktop-file-utils
     chromium
     apprise python3-aiosmtpd mosquitto mosquitto-clients
+    postgresql
   )
 fi
 

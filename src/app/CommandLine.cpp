@@ -42,7 +42,10 @@ QString usageText() {
         "                           (estacion, observatorio, directorios) y escribe\n"
         "                           zaq.cfg y zaq.ini\n"
         "  --print-settings         los ajustes de zaq.ini en uso, de donde sale cada\n"
-        "                           uno, y termina\n"
+        "                           uno, el estado del archivo historico, y termina\n"
+        "  --import-history RUTA... importa al archivo historico las tablas mensuales\n"
+        "                           zaq_MM_AAAA.txt, zaqgraf.hex y los DataLog_ (ficheros\n"
+        "                           o carpetas que los contienen) y termina\n"
         "  -h, --help               esta ayuda\n"
         "  --version                la version del programa\n\n"
         "Variables de entorno:\n"
@@ -123,6 +126,7 @@ CommandLine readCommandLine(QStringList arguments) {
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption printSettings(QStringLiteral("print-settings"));
     const QCommandLineOption setup(QStringLiteral("setup"));
+    const QCommandLineOption importHistory(QStringLiteral("import-history"));
     const QCommandLineOption alpacaBind(QStringLiteral("alpaca-bind"), QString(),
                                         QStringLiteral("DIRECCION"));
     const QCommandLineOption discoveryPort(QStringLiteral("alpaca-discovery-port"), QString(),
@@ -130,7 +134,7 @@ CommandLine readCommandLine(QStringList arguments) {
     const QCommandLineOption webBind(QStringLiteral("web-bind"), QString(),
                                      QStringLiteral("DIRECCION"));
     parser.addOptions({headless, serialDevice, programDirectory, alpacaBind, discoveryPort, webBind,
-                       help, version, printSettings, setup});
+                       help, version, printSettings, setup, importHistory});
 
     CommandLine line;
     line.server = takeServerSwitches(arguments);
@@ -148,7 +152,12 @@ CommandLine readCommandLine(QStringList arguments) {
                                 : QStringLiteral("opcion desconocida: ") + unknown.constFirst());
         return line;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (parser.isSet(importHistory) && parser.positionalArguments().isEmpty()) {
+        line.action = CommandLine::Action::Refuse;
+        line.text = refusal(QStringLiteral("--import-history necesita las rutas a importar"));
+        return line;
+    }
+    if (!parser.isSet(importHistory) && !parser.positionalArguments().isEmpty()) {
         line.action = CommandLine::Action::Refuse;
         line.text = refusal(QStringLiteral("argumento desconocido: ") +
                             parser.positionalArguments().constFirst());
@@ -168,6 +177,9 @@ CommandLine readCommandLine(QStringList arguments) {
         line.action = CommandLine::Action::PrintSettings;
     } else if (parser.isSet(setup)) {
         line.action = CommandLine::Action::Setup;
+    } else if (parser.isSet(importHistory)) {
+        line.action = CommandLine::Action::ImportHistory;
+        line.importPaths = parser.positionalArguments();
     }
     line.headless = parser.isSet(headless);
     // The option over the variable, both over zaq.ini's [Station] SerialDevice.

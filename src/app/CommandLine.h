@@ -15,12 +15,14 @@ namespace zaq {
 
 // The program's command line, read before any window exists.
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, PrintSettings, Setup, Refuse };
+    enum class Action { Run, ShowHelp, ShowVersion, PrintSettings, Setup, ImportHistory, Refuse };
 
     Action action = Action::Run;
     bool headless = false;
     ServerSwitch server = ServerSwitch::Register;
     QString programDirectory;
+    // --import-history: the files and folders to import.
+    QStringList importPaths;
     // The Weather Display feed port (ZAQ_WD_PORT).
     quint16 wdPort = 5557;
     // A zaq.ini key an option sets for this run: "--web 8081" is Web/Enabled=true and

@@ -1,6 +1,7 @@
 // The program entry: the application, its five windows in their order, and the message loop.
 // With --headless the same objects run without windows (on Qt's offscreen platform, so pictures
 // can still be drawn) and every line of the messages list goes to standard output.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,10 @@
 #include "core/ServiceHost.h"
 #include "core/WindowConstruction.h"
 #include "core/WindowedApplication.h"
+#include "history/Archive.h"
+#include "history/HistoryImport.h"
+#include "history/HistorySpool.h"
+#include "history/HistoryWriter.h"
 #include "state/ProgramVersion.h"
 #include "station/IcmpPinger.h"
 #include "windows/ChartPicturesView.h"
@@ -147,32 +152,107 @@ int run(const zaq::CommandLine& args, const QString& programDirectory,
     return code;
 }
 
-// zaq --setup: the dialogue on the terminal, with the program's state to save through.
-int runSetup(const QString& programDirectory) {
-    QTextStream in(stdin);
-    QTextStream out(stdout);
-    zaq::SetupDialogue dialogue(in, out);
+// The program's state as zaq.cfg and zaq.ini leave it, without its loop, for a task that ends.
+template <typename Task>
+int withProgramState(const QString& programDirectory, zaq::Prompter& prompter, Task task) {
     zaq::SystemClock clock;
     zaq::IcmpPinger pinger([](const QString&) {});
     zaq::AlsaSoundPlayer sound;
     zaq::ChartPicturesView chartPictures;
     zaq::CommandShutdown shutdown;
     zaq::NetworkHttpClient http;
-    zaq::AppContext app({clock, dialogue, pinger, sound, chartPictures, shutdown, http},
+    zaq::AppContext app({clock, prompter, pinger, sound, chartPictures, shutdown, http},
                         {programDirectory, QString(), 0});
     zaq::WindowConstruction(app).constructSettingsWindow();
-    return dialogue.run(app, app.zaqIni);
+    return task(app);
+}
+
+// zaq --setup: the dialogue on the terminal, with the program's state to save through.
+int runSetup(const QString& programDirectory) {
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    zaq::SetupDialogue dialogue(in, out);
+    return withProgramState(programDirectory, dialogue,
+                            [&](zaq::AppContext& app) { return dialogue.run(app, app.zaqIni); });
+}
+
+// The text to a stream as UTF-8.
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+// zaq --print-settings: zaq.ini's keys in use, then the archive's state.
+int runPrintSettings(const zaq::CommandLine& args, const QString& programDirectory) {
+    zaq::HeadlessPrompter prompter;
+    return withProgramState(programDirectory, prompter, [&](zaq::AppContext& app) {
+        const zaq::EffectiveSettings effective = zaq::effectiveSettings(app.zaqIni, args);
+        print(stdout, zaq::settingsText(app.zaqIni, effective));
+        if (!effective.settings.historyEnabled) {
+            return 0;
+        }
+        const zaq::ArchivePlace place =
+            zaq::ServiceHost::archivePlace(effective.settings, app.config);
+        zaq::HistoryWriter::State state;
+        state.waiting =
+            static_cast<qint64>(zaq::HistorySpool(zaq::ServiceHost::spoolPath(place, app.config))
+                                    .read()
+                                    .minutes.size());
+        zaq::Archive archive(place);
+        if (archive.open()) {
+            state.archive = archive.status();
+        } else {
+            state.problem = archive.error();
+        }
+        print(stdout, QStringLiteral("; Archivo historico %1: %2\n")
+                          .arg(zaq::archiveName(place), zaq::historyStateText(state)));
+        return 0;
+    });
+}
+
+// zaq --import-history: the files into the archive, a progress bar on a terminal, a summary.
+int runImport(const zaq::CommandLine& args, const QString& programDirectory) {
+    zaq::HeadlessPrompter prompter;
+    return withProgramState(programDirectory, prompter, [&](zaq::AppContext& app) {
+        const zaq::EffectiveSettings effective = zaq::effectiveSettings(app.zaqIni, args);
+        const zaq::ArchivePlace place =
+            zaq::ServiceHost::archivePlace(effective.settings, app.config);
+        zaq::Archive archive(place);
+        if (!archive.open(true)) {
+            print(stderr, QStringLiteral("zaq: archivo historico %1: %2\n")
+                              .arg(zaq::archiveName(place), archive.error()));
+            return 1;
+        }
+        if (!archive.setAside().isEmpty()) {
+            print(stderr, QStringLiteral("Archivo historico dañado: apartado como %1; se empieza "
+                                         "uno nuevo\n")
+                              .arg(archive.setAside()));
+        }
+        const bool terminal = isatty(STDERR_FILENO) != 0;
+        bool barShown = false;
+        zaq::HistoryImport import({archive, app.sun.site(),
+                                   [&](const QString& line) {
+                                       print(stderr, QString(barShown ? "\n" : "") + line + u'\n');
+                                       barShown = false;
+                                   },
+                                   [&](const zaq::HistoryImport::Progress& p) {
+                                       if (terminal) {
+                                           print(stderr, u'\r' + zaq::progressText(p));
+                                           barShown = true;
+                                       }
+                                   }});
+        const zaq::HistoryImport::Summary summary = import.run(args.importPaths);
+        if (barShown) {
+            print(stderr, QStringLiteral("\n"));
+        }
+        print(stdout, zaq::summaryText(summary) + u'\n');
+        return summary.failed ? 1 : 0;
+    });
 }
 
 // The name and version the HTTP and WebSocket answers carry ("Server: ZAQ/1.0.0.0").
 void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("ZAQ"));
     QCoreApplication::setApplicationVersion(zaq::programVersionText());
-}
-
-// The text to a stream as UTF-8.
-void print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
 }
 
 QString programPath(const char* argv0) {
@@ -239,6 +319,7 @@ int main(int argc, char** argv) {
             return 2;
         case zaq::CommandLine::Action::PrintSettings:
         case zaq::CommandLine::Action::Setup:
+        case zaq::CommandLine::Action::ImportHistory:
         case zaq::CommandLine::Action::Run:
             break;
     }
@@ -254,10 +335,14 @@ int main(int argc, char** argv) {
         QApplication application(argc, argv);
         return runSetup(*programDirectory);
     }
-    if (args.action == zaq::CommandLine::Action::PrintSettings) {
-        const zaq::ZaqIni ini = zaq::ZaqIni::inDirectory(*programDirectory);
-        print(stdout, zaq::settingsText(ini, zaq::effectiveSettings(ini, args)));
-        return 0;
+    if (args.action == zaq::CommandLine::Action::PrintSettings ||
+        args.action == zaq::CommandLine::Action::ImportHistory) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        zaq::filterPlatformChatter();
+        QApplication application(argc, argv);
+        return args.action == zaq::CommandLine::Action::PrintSettings
+                   ? runPrintSettings(args, *programDirectory)
+                   : runImport(args, *programDirectory);
     }
     // Registration needs no display: it comes before any window.
     QString registrationFailure;

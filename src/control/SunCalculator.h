@@ -34,6 +34,8 @@ class SunCalculator {
     // when a site field is not a number, which is reported.
     std::optional<double> computeSunPosition(const QDateTime& local);
     std::optional<SunPosition> sunPosition(const QDateTime& local);
+    // The site as typed; empty (reported) while a field is not a number.
+    std::optional<Site> site() { return readSite(); }
     // Days from the epoch J2000.0 (in UT) to the PC clock's local time now.
     double daysSinceEpoch() const;
     // Clear-sky global radiation in W/m² for a local instant; 0 with the sun below the horizon.

@@ -39,7 +39,13 @@ void ProgramWiring::writeFiveSecondLine() {
     app_.dataTables.writeFiveSecondLine();
 }
 void ProgramWiring::runPeriodicProcessing() {
-    if (app_.periodic.runPeriodicProcessing() && statusListener_) {
+    if (!app_.periodic.runPeriodicProcessing()) {
+        return;
+    }
+    if (minuteListener_) {
+        minuteListener_();
+    }
+    if (statusListener_) {
         statusListener_(headlessStatusLine(
             app_.clock.now(), app_.mainForm, SafetyEvaluation::reasons(app_.safety, app_.readings),
             app_.supervisor.safeAgainAt(), app_.timers.takeWorstPumpLatenessMs()));

@@ -37,6 +37,10 @@ class ProgramWiring final : public LiveFollowUp,
     void setStatusListener(std::function<void(const QString&)> listener) {
         statusListener_ = std::move(listener);
     }
+    // After each periodic processing that made a new minute: the archive takes it.
+    void setMinuteListener(std::function<void()> listener) {
+        minuteListener_ = std::move(listener);
+    }
 
     // A live data message.
     void showSeaPressure() override;
@@ -81,6 +85,7 @@ class ProgramWiring final : public LiveFollowUp,
   private:
     AppContext& app_;
     std::function<void(const QString&)> statusListener_;
+    std::function<void()> minuteListener_;
 };
 
 }  // namespace zaq

@@ -125,6 +125,8 @@ struct SettingsForm {
     Button BProbarAvisos{QStringLiteral("Probar avisos"),
                          QStringLiteral("Envia un aviso de prueba a las URLs escritas.")};
     Label LResultadoAvisos{QString()};
+    // The archive's rows, size, oldest minute and rows waiting.
+    Label LEstadoHistorico{QString()};
 
     Button BOkDirectorio{QStringLiteral("Guardar Configuración")};
     Button BIniExtremas{QStringLiteral("x"), QStringLiteral("Recarga fichero extremas.txt")};

@@ -17,6 +17,8 @@ constexpr int kFirstBlock = 1400;
 constexpr int kMaxRecord = 147;
 constexpr int kMinRecord = 148;
 constexpr int kTenMinuteRecords = 146;
+// 00:00 to 23:50; the two after them repeat a slot's old time.
+constexpr int kDayReadings = 144;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -56,20 +58,14 @@ const QString kDailyHeader = QStringLiteral(
     "Dia\tLluv\tNubes\tBar\tPluv\tPluv.Acu\tLuzD\tLuzN\tTemp\tHrel\tT.Roc\tAne.M\tAne\tVeleta\t"
     "Fuente \n");
 
-// Erased or empty memory has no plausible supply or year.
-bool plausible(const DataLogDecoder::Record& r) {
-    return r.date.year() < 2050 && r.supply > 50 && r.supply < 240;
-}
-
 // The columns after the date (and time), tab-separated, decimals with ",".
 QString columns(const DataLogDecoder::Record& r) {
-    const double hz = (r.skyPacked % 10000) * std::pow(10.0, r.skyPacked / 10000) * 0.001;
     return QString::asprintf(
         "%02d\t%02d\t%06.1f\t%05.1f\t%05.1f\t%03d\t%05.2f\t%04.1f\t%02d\t%04.1f\t%03d\t%03d\t"
         "%03d\t%03.1f",
         r.rainSensor, r.cloud, r.pressure * 0.1, r.rainDay * 0.01, r.rainTotal * 0.1, r.light,
-        static_cast<double>(skyMagnitudeFromHz(static_cast<float>(hz))), r.temperature * 0.1,
-        r.humidity, r.dewPoint * 0.1, r.meanWind, r.wind / 10, r.direction * 10, r.supply * 0.1);
+        DataLogDecoder::skyMagnitude(r), r.temperature * 0.1, r.humidity, r.dewPoint * 0.1,
+        r.meanWind, r.wind / 10, r.direction * 10, r.supply * 0.1);
 }
 
 QString dataLine(QString line) {
@@ -77,6 +73,15 @@ QString dataLine(QString line) {
 }
 
 }  // namespace
+
+bool DataLogDecoder::plausible(const Record& r) {
+    return r.date.year() < 2050 && r.supply > 50 && r.supply < 240;
+}
+
+double DataLogDecoder::skyMagnitude(const Record& r) {
+    const double hz = (r.skyPacked % 10000) * std::pow(10.0, r.skyPacked / 10000) * 0.001;
+    return static_cast<double>(skyMagnitudeFromHz(static_cast<float>(hz)));
+}
 
 void DataLogDecoder::handleDumpMessage(const QByteArray& text) {
     if (text.size() == kHeaderLength && text[0] == '(' && text[6] == ')') {
@@ -139,11 +144,15 @@ void DataLogDecoder::applyRecord(const QByteArray& text) {
 
 void DataLogDecoder::writeDay() {
     QString tenMinutes;
+    std::vector<Record> filed;
     for (int i = 0; i < kTenMinuteRecords; ++i) {
         const Record& r = day_[static_cast<std::size_t>(i)];
         if (plausible(r)) {
             tenMinutes += dataLine(shortDateText(r.date) + u'\t' + paddedLongTimeText(r.time) +
                                    u'\t' + columns(r));
+            if (i < kDayReadings) {
+                filed.push_back(r);
+            }
         }
     }
     const auto daily = [this](int index) {
@@ -155,6 +164,9 @@ void DataLogDecoder::writeDay() {
     appendFile(base + QStringLiteral(".txt"), kTenMinuteHeader, tenMinutes);
     appendFile(base + QStringLiteral("_Max.txt"), kDailyHeader, daily(kMaxRecord));
     appendFile(base + QStringLiteral("_Min.txt"), kDailyHeader, daily(kMinRecord));
+    if (dayListener_) {
+        dayListener_(filed);
+    }
 }
 
 void DataLogDecoder::appendFile(const QString& name, const QString& header, const QString& lines) {

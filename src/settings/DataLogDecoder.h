@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QTime>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "formats/DayCount.h"
 
@@ -44,6 +46,14 @@ class DataLogDecoder {
         int pressure = 0;
     };
 
+    // Erased or empty memory has no plausible supply or year.
+    static bool plausible(const Record& r);
+    // The sky brightness of the packed frequency, mag/arcsec².
+    static double skyMagnitude(const Record& r);
+    // Each whole day's plausible ten-minute records, as they are filed.
+    using DayListener = std::function<void(const std::vector<Record>&)>;
+    void setDayListener(DayListener listener) { dayListener_ = std::move(listener); }
+
     int recordCount() const { return count_; }
     const Record& record(int index) const { return day_[static_cast<std::size_t>(index)]; }
 
@@ -62,6 +72,7 @@ class DataLogDecoder {
     int dayOfMonth_ = 0;
     int blockInDay_ = 0;
     int year_ = 0;
+    DayListener dayListener_;
 };
 
 }  // namespace zaq

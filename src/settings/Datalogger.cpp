@@ -31,6 +31,13 @@ const QString kTo9600 = QStringLiteral("¿");
 
 }  // namespace
 
+QByteArray tenMinuteRequest(const QDate& first, int days) {
+    return QByteArray("(&") +
+           QByteArray::number(kFirstBlock + kBlocksPerDay * (dayIndex(first) - 1))
+               .rightJustified(4, '0') +
+           QByteArray::number(kBlocksPerDay * days).rightJustified(3, '0') + ")";
+}
+
 void Datalogger::DTP1Change() {
     const QDate chosen = p_.form.DTP1.date;
     const QDate today = p_.clock.now().date();
@@ -77,10 +84,7 @@ void Datalogger::BDescargarClick() {
     const int d = dayIndex(chosen);
     QByteArray request;
     if (tenMinutes) {
-        // The previous year's days are addressed as the current year's: day added.
-        request = QByteArray("(&") +
-                  QByteArray::number(kFirstBlock + kBlocksPerDay * (d - 1)).rightJustified(4, '0') +
-                  QByteArray::number(kBlocksPerDay * *n).rightJustified(3, '0') + ")";
+        request = tenMinuteRequest(chosen, *n);
     } else {
         request = QByteArray(kind == 1 ? "(&m" : "(&M") +
                   QByteArray::number(d).rightJustified(3, '0') +

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
+
 namespace zaq {
 
 class Clock;
@@ -11,6 +14,10 @@ struct Configuration;
 struct MessagesForm;
 struct SettingsForm;
 struct StationFlags;
+
+// The ten-minute records of a run of days from the first: "(&" block, count of blocks ")". The
+// previous year's days are addressed as the current year's, day added.
+QByteArray tenMinuteRequest(const QDate& first, int days);
 
 // The messages window's "Datalogger" panel: the daily maxima and minima or the ten-minute dump
 // of a range of days, the link speed for a long dump, and STOP.

@@ -42,6 +42,12 @@ const std::array kKeys = {
     IniKey{"Mqtt", "Discovery", "Descubrimiento de Home Assistant", &S::mqttDiscovery},
     IniKey{"Mqtt", "DiscoveryPrefix", "Prefijo de descubrimiento:", &S::mqttDiscoveryPrefix},
     IniKey{"Mqtt", "Control", "Ordenes del techo por MQTT", &S::mqttControl},
+    IniKey{"History", "Enabled", "Archivo histórico", &S::historyEnabled},
+    IniKey{"History", "Database", "Base de datos (sqlite, postgresql):", &S::historyDatabase},
+    IniKey{"History", "Path", "Fichero SQLite:", &S::historyPath},
+    IniKey{"History", "Url", "URL PostgreSQL:", &S::historyUrl, true},
+    IniKey{"History", "Station", "Nombre de la estación:", &S::historyStation},
+    IniKey{"History", "CatchUp", "Recuperar del datalogger al iniciar", &S::historyCatchUp},
 };
 
 // A server may listen on any address or on one of this machine's own.

@@ -67,6 +67,17 @@ struct ServiceSettings {
     // The roof's orders from MQTT, under the network surfaces' rules.
     bool mqttControl = false;
 
+    // The archive of every minute: "sqlite" (Path, in the data directory when relative) or
+    // "postgresql" (Url, postgresql://user:password@host:port/database), shared by several
+    // stations, each under its name (empty: this machine's). CatchUp fills a PC's absence from
+    // the station's datalogger.
+    bool historyEnabled = true;
+    QString historyDatabase = QStringLiteral("sqlite");
+    QString historyPath = QStringLiteral("zaq-historia.sqlite");
+    QString historyUrl;
+    QString historyStation;
+    bool historyCatchUp = true;
+
     bool operator==(const ServiceSettings&) const = default;
 };
 

@@ -93,6 +93,7 @@ QWidget* SettingsWindow::buildServices(QWidget* parent) {
     QString section;
     QFormLayout* form = nullptr;
     QFormLayout* notifications = nullptr;
+    QFormLayout* history = nullptr;
     for (const IniKey& key : iniKeys()) {
         if (section != QLatin1String(key.section)) {
             section = QLatin1String(key.section);
@@ -100,6 +101,7 @@ QWidget* SettingsWindow::buildServices(QWidget* parent) {
             box->setParent(column);
             layout->addWidget(box);
             notifications = section == QLatin1String("Notifications") ? form : notifications;
+            history = section == QLatin1String("History") ? form : history;
         }
         if (const auto check = f.serviceChecks.find(key.path()); check != f.serviceChecks.end()) {
             addCheck(form, check->second);
@@ -114,6 +116,12 @@ QWidget* SettingsWindow::buildServices(QWidget* parent) {
         result->setWordWrap(true);
         bindLabel(result, f.LResultadoAvisos);
         notifications->addRow(test, result);
+    }
+    if (history != nullptr) {
+        auto* state = new QLabel(column);
+        state->setWordWrap(true);
+        bindLabel(state, f.LEstadoHistorico);
+        history->addRow(QStringLiteral("Estado:"), state);
     }
     auto* save = new QPushButton(column);
     bindButton(save, f.BGuardarServicios, [this] { app_.servicesPage.BGuardarServiciosClick(); });

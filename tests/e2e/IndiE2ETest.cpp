@@ -285,7 +285,8 @@ TEST(SafetyInTimeE2ETest, AStuckRoofIsOrderedAgainThenAlarmedOnEverySurface) {
     run.runFor(run.elapsed() + 60000, [&] { return closes().size() >= 2; });
     ASSERT_EQ(closes().size(), 2u);
     const qint64 again = closes()[1] - closes()[0];
-    EXPECT_GE(again, 30000);
+    // Both times are the simulator's readings of the line, which may differ by a poll.
+    EXPECT_GE(again, 30000 - 200);
     EXPECT_LT(again, 36000) << "the next message after the time-out";
     const auto alarmed = [&] {
         const QJsonArray alarms = web.get("/api/v1/current").json()["alarms"].toArray();

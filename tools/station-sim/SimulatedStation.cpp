@@ -358,7 +358,7 @@ void SimulatedStation::startDump(int firstBlock, int blocks, const QDateTime& no
     for (int block = firstBlock; block < firstBlock + blocks; ++block) {
         const int b = block - 1400;
         const QDate day = datalogDay(b / 7 + 1, now.date());
-        if (day != loaded && day.isValid() && day < now.date()) {
+        if (day != loaded && day.isValid() && day <= now.date()) {
             loaded = day;
             readings = datalogReadings(day);
             dayMax = dayMin = readings.front();
@@ -370,7 +370,11 @@ void SimulatedStation::startDump(int firstBlock, int blocks, const QDateTime& no
         dump += "(" + QByteArray::number(block).rightJustified(5, '0') + ")";
         for (int i = 0; i < 22; ++i) {
             const int record = (b % 7) * 22 + i;
-            const bool held = day.isValid() && day == loaded;
+            // Today's memory holds the records up to now.
+            const bool held =
+                day.isValid() && day == loaded &&
+                (day < now.date() ||
+                 QDateTime(day, QTime(0, 0)).addSecs(std::min(record, 143) * 600) <= now);
             // Records 144 and 145 repeat the last reading of the day.
             const StationReading* r =
                 !held           ? nullptr

@@ -1,0 +1,403 @@
+#include "history/Archive.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+namespace zaq {
+namespace {
+
+QAtomicInt connections;
+
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// Each schema version's statements, applied in order to an archive of an older one.
+struct Migration {
+    int version;
+    std::vector<QString> statements;
+};
+
+QString minuteColumnsSql() {
+    QString sql;
+    for (const char* column : kMinuteColumns) {
+        sql += QStringLiteral(", %1 DOUBLE PRECISION").arg(QLatin1String(column));
+    }
+    return sql;
+}
+
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> all = {
+        {1,
+         {QStringLiteral("CREATE TABLE minutes (station TEXT NOT NULL, t BIGINT NOT NULL, "
+                         "span INTEGER NOT NULL") +
+              minuteColumnsSql() + QStringLiteral(", PRIMARY KEY (station, t))"),
+          QStringLiteral("CREATE TABLE events (station TEXT NOT NULL, t BIGINT NOT NULL, "
+                         "key TEXT NOT NULL, text TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX events_by_time ON events (station, t)"),
+          QStringLiteral("CREATE TABLE nights (station TEXT NOT NULL, night TEXT NOT NULL, "
+                         "dark_hours DOUBLE PRECISION, safe_hours DOUBLE PRECISION, "
+                         "open_hours DOUBLE PRECISION, mean_cloud DOUBLE PRECISION, "
+                         "best_sky DOUBLE PRECISION, median_sky DOUBLE PRECISION, "
+                         "rain_mm DOUBLE PRECISION, PRIMARY KEY (station, night))")}},
+    };
+    return all;
+}
+
+QVariant value(double v) {
+    return std::isnan(v) ? QVariant(QMetaType::fromType<double>()) : QVariant(v);
+}
+
+double number(const QVariant& v) {
+    return v.isNull() ? kUnknown : v.toDouble();
+}
+
+QString insertMinuteSql() {
+    QString names = QStringLiteral("station, t, span");
+    QString marks = QStringLiteral("?, ?, ?");
+    for (const char* column : kMinuteColumns) {
+        names += QStringLiteral(", ") + QLatin1String(column);
+        marks += QStringLiteral(", ?");
+    }
+    return QStringLiteral(
+               "INSERT INTO minutes (%1) VALUES (%2) ON CONFLICT (station, t) DO NOTHING")
+        .arg(names, marks);
+}
+
+}  // namespace
+
+QString archiveName(const ArchivePlace& place) {
+    if (place.database != QLatin1String("postgresql")) {
+        return place.path;
+    }
+    QUrl url(place.url);
+    if (!url.password().isEmpty()) {
+        url.setPassword(QStringLiteral("****"));
+    }
+    return url.toString();
+}
+
+Archive::Archive(ArchivePlace place)
+    : place_(std::move(place)),
+      connection_(QStringLiteral("zaq-archive-%1").arg(connections.fetchAndAddRelaxed(1))) {}
+
+Archive::~Archive() {
+    close();
+}
+
+bool Archive::isOpen() const {
+    return db_.isValid() && db_.isOpen();
+}
+
+void Archive::close() {
+    if (db_.isValid()) {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_);
+    }
+}
+
+bool Archive::fail(const QString& what, const QString& why) {
+    // A server's reason may span lines: the messages list takes one.
+    error_ = why.isEmpty() ? what : what + QStringLiteral(": ") + why.simplified();
+    return false;
+}
+
+bool Archive::open(bool checkIntegrity) {
+    setAside_.clear();
+    if (isOpen()) {
+        return true;
+    }
+    if (!connect() || !migrate()) {
+        if (!corrupt()) {
+            close();
+            return false;
+        }
+        setAsideFile();
+        if (!connect() || !migrate()) {
+            close();
+            return false;
+        }
+    }
+    if (checkIntegrity && place_.database == QLatin1String("sqlite")) {
+        QSqlQuery check(db_);
+        if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
+            check.value(0).toString() != QLatin1String("ok")) {
+            setAsideFile();
+            return connect() && migrate();
+        }
+    }
+    return true;
+}
+
+bool Archive::connect() {
+    close();
+    const bool sqlite = place_.database == QLatin1String("sqlite");
+    if (!sqlite && place_.database != QLatin1String("postgresql")) {
+        return fail(QStringLiteral("base de datos desconocida \"%1\" (sqlite o postgresql)")
+                        .arg(place_.database),
+                    QString());
+    }
+    db_ = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                    connection_);
+    if (!db_.isValid()) {
+        return fail(QStringLiteral("falta el controlador Qt SQL de %1").arg(place_.database),
+                    QString());
+    }
+    if (sqlite) {
+        db_.setDatabaseName(place_.path);
+        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    } else {
+        const QUrl url(place_.url);
+        db_.setHostName(url.host());
+        db_.setPort(url.port(5432));
+        db_.setUserName(url.userName());
+        db_.setPassword(url.password());
+        db_.setDatabaseName(url.path().mid(1));
+        db_.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    }
+    if (!db_.open()) {
+        lastNativeError_ = db_.lastError().nativeErrorCode().toInt();
+        return fail(QStringLiteral("no se abre"), db_.lastError().text());
+    }
+    if (sqlite) {
+        // A crash loses at most the transaction being written; readers never wait on it.
+        QSqlQuery(db_).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        QSqlQuery(db_).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    return true;
+}
+
+bool Archive::corrupt() const {
+    return place_.database == QLatin1String("sqlite") &&
+           (lastNativeError_ == kSqliteCorrupt || lastNativeError_ == kSqliteNotADatabase);
+}
+
+void Archive::setAsideFile() {
+    close();
+    const QString aside = place_.path + QStringLiteral(".danado-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::rename(place_.path, aside);
+    QFile::remove(place_.path + QStringLiteral("-wal"));
+    QFile::remove(place_.path + QStringLiteral("-shm"));
+    setAside_ = aside;
+    lastNativeError_ = 0;
+}
+
+bool Archive::migrate() {
+    QSqlQuery q(db_);
+    const auto failed = [&](const QString& what) {
+        lastNativeError_ = q.lastError().nativeErrorCode().toInt();
+        return fail(what, q.lastError().text());
+    };
+    // Read first: an archive made read-only for a while still opens, and says so at writing.
+    int current = 0;
+    if (q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) && q.next()) {
+        current = q.value(0).toInt();
+    } else if (!q.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"))) {
+        return failed(QStringLiteral("no se lee su version"));
+    }
+    if (current > kSchemaVersion) {
+        return fail(QStringLiteral("es de una version mas nueva de ZAQ (esquema %1)").arg(current),
+                    QString());
+    }
+    for (const Migration& step : migrations()) {
+        if (step.version <= current) {
+            continue;
+        }
+        db_.transaction();
+        for (const QString& statement : step.statements) {
+            if (!q.exec(statement)) {
+                db_.rollback();
+                return failed(QStringLiteral("no se actualiza su esquema"));
+            }
+        }
+        q.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
+        q.addBindValue(step.version);
+        if (!q.exec() || !db_.commit()) {
+            db_.rollback();
+            return failed(QStringLiteral("no se actualiza su esquema"));
+        }
+    }
+    return true;
+}
+
+std::optional<int> Archive::insertMinutes(const std::vector<MinuteRow>& rows, bool nights) {
+    if (!db_.transaction()) {
+        fail(QStringLiteral("no se escribe"), db_.lastError().text());
+        return std::nullopt;
+    }
+    QSqlQuery q(db_);
+    q.prepare(insertMinuteSql());
+    int written = 0;
+    std::set<QDate> touched;
+    for (const MinuteRow& row : rows) {
+        q.addBindValue(place_.station);
+        q.addBindValue(row.t);
+        q.addBindValue(row.span);
+        for (const double v : row.values) {
+            q.addBindValue(value(v));
+        }
+        if (!q.exec()) {
+            fail(QStringLiteral("no se escribe"), q.lastError().text());
+            db_.rollback();
+            return std::nullopt;
+        }
+        written += q.numRowsAffected() > 0 ? 1 : 0;
+        touched.insert(nightOf(row.t));
+    }
+    if ((nights && !updateNights(touched)) || !db_.commit()) {
+        fail(QStringLiteral("no se escribe"), db_.lastError().text());
+        db_.rollback();
+        return std::nullopt;
+    }
+    return written;
+}
+
+bool Archive::insertEvents(const std::vector<EventRow>& events) {
+    if (!db_.transaction()) {
+        return fail(QStringLiteral("no se escribe"), db_.lastError().text());
+    }
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("INSERT INTO events (station, t, key, text) VALUES (?, ?, ?, ?)"));
+    for (const EventRow& e : events) {
+        q.addBindValue(place_.station);
+        q.addBindValue(e.t);
+        q.addBindValue(e.key);
+        q.addBindValue(e.text);
+        if (!q.exec()) {
+            fail(QStringLiteral("no se escribe"), q.lastError().text());
+            db_.rollback();
+            return false;
+        }
+    }
+    if (!db_.commit()) {
+        db_.rollback();
+        return fail(QStringLiteral("no se escribe"), db_.lastError().text());
+    }
+    return true;
+}
+
+bool Archive::updateNights(const std::set<QDate>& nights) {
+    for (const QDate& night : nights) {
+        if (!writeNight(nightStats(night, minutes(nightStart(night), nightEnd(night))))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Archive::writeNight(const NightRow& n) {
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral(
+        "INSERT INTO nights (station, night, dark_hours, safe_hours, open_hours, mean_cloud, "
+        "best_sky, median_sky, rain_mm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (station, night) DO UPDATE SET dark_hours = excluded.dark_hours, "
+        "safe_hours = excluded.safe_hours, open_hours = excluded.open_hours, "
+        "mean_cloud = excluded.mean_cloud, best_sky = excluded.best_sky, "
+        "median_sky = excluded.median_sky, rain_mm = excluded.rain_mm"));
+    for (const QVariant& v :
+         {QVariant(place_.station), QVariant(n.night.toString(Qt::ISODate)), value(n.darkHours),
+          value(n.safeHours), value(n.openHours), value(n.meanCloud), value(n.bestSky),
+          value(n.medianSky), value(n.rainMm)}) {
+        q.addBindValue(v);
+    }
+    return q.exec() || fail(QStringLiteral("no se escriben las noches"), q.lastError().text());
+}
+
+std::optional<Archive::Status> Archive::status() {
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("SELECT COUNT(*), MIN(t), MAX(t) FROM minutes WHERE station = ?"));
+    q.addBindValue(place_.station);
+    if (!q.exec() || !q.next()) {
+        fail(QStringLiteral("no se lee"), q.lastError().text());
+        return std::nullopt;
+    }
+    Status s;
+    s.rows = q.value(0).toLongLong();
+    if (!q.value(1).isNull()) {
+        s.oldest = q.value(1).toLongLong();
+        s.newest = q.value(2).toLongLong();
+    }
+    if (place_.database == QLatin1String("sqlite")) {
+        s.bytes =
+            QFileInfo(place_.path).size() + QFileInfo(place_.path + QStringLiteral("-wal")).size();
+    } else if (q.exec(QStringLiteral("SELECT pg_database_size(current_database())")) && q.next()) {
+        s.bytes = q.value(0).toLongLong();
+    }
+    return s;
+}
+
+std::vector<MinuteRow> Archive::minutes(qint64 from, qint64 to) {
+    QString columns = QStringLiteral("t, span");
+    for (const char* column : kMinuteColumns) {
+        columns += QStringLiteral(", ") + QLatin1String(column);
+    }
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM minutes WHERE station = ? AND t >= ? AND t < ? "
+                             "ORDER BY t")
+                  .arg(columns));
+    q.addBindValue(place_.station);
+    q.addBindValue(from);
+    q.addBindValue(to);
+    std::vector<MinuteRow> rows;
+    if (!q.exec()) {
+        fail(QStringLiteral("no se lee"), q.lastError().text());
+        return rows;
+    }
+    while (q.next()) {
+        MinuteRow row;
+        row.t = q.value(0).toLongLong();
+        row.span = q.value(1).toInt();
+        for (int i = 0; i < kMinuteValues; ++i) {
+            row.values[static_cast<std::size_t>(i)] = number(q.value(i + 2));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<EventRow> Archive::events(qint64 from, qint64 to) {
+    QSqlQuery q(db_);
+    q.prepare(
+        QStringLiteral("SELECT t, key, text FROM events WHERE station = ? AND t >= ? AND "
+                       "t < ? ORDER BY t"));
+    q.addBindValue(place_.station);
+    q.addBindValue(from);
+    q.addBindValue(to);
+    std::vector<EventRow> rows;
+    if (q.exec()) {
+        while (q.next()) {
+            rows.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+        }
+    }
+    return rows;
+}
+
+std::vector<NightRow> Archive::nights(const QDate& from, const QDate& to) {
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral(
+        "SELECT night, dark_hours, safe_hours, open_hours, mean_cloud, best_sky, median_sky, "
+        "rain_mm FROM nights WHERE station = ? AND night >= ? AND night <= ? ORDER BY night"));
+    q.addBindValue(place_.station);
+    q.addBindValue(from.toString(Qt::ISODate));
+    q.addBindValue(to.toString(Qt::ISODate));
+    std::vector<NightRow> rows;
+    if (q.exec()) {
+        while (q.next()) {
+            rows.push_back({QDate::fromString(q.value(0).toString(), Qt::ISODate),
+                            number(q.value(1)), number(q.value(2)), number(q.value(3)),
+                            number(q.value(4)), number(q.value(5)), number(q.value(6)),
+                            number(q.value(7))});
+        }
+    }
+    return rows;
+}
+
+}  // namespace zaq
