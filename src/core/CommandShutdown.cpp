@@ -1,8 +1,7 @@
 #include "core/CommandShutdown.h"
 
+#include <QCoreApplication>
 #include <QProcess>
-#include <cstdio>
-#include <cstdlib>
 
 namespace zaq {
 
@@ -12,8 +11,9 @@ void CommandShutdown::shutDown() {
         command = QStringLiteral("systemctl poweroff -i");
     }
     QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    std::fflush(stdout);
-    std::exit(0);
+    // Through the loop's end, as a signal ends it: the archive's writer thread writes its last
+    // rows and stops before the process goes.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace zaq

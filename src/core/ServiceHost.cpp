@@ -107,6 +107,9 @@ QString ServiceHost::spoolPath(const ArchivePlace& place, const Configuration& c
 void ServiceHost::startHistory(const ServiceSettings& s) {
     history_.reset();
     catchUp_.reset();
+    app_.settingsForm.LEstadoHistorico.text = s.historyEnabled
+                                                  ? historyStateText(HistoryWriter::State())
+                                                  : QStringLiteral("deshabilitado");
     if (!s.historyEnabled) {
         return;
     }

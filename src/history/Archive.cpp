@@ -31,12 +31,14 @@ QString minuteColumnsSql() {
     return sql;
 }
 
-const std::vector<Migration>& migrations() {
-    static const std::vector<Migration> all = {
+// SQLite keeps the minutes in their key's own tree, without a second one for the key.
+std::vector<Migration> migrations(bool sqlite) {
+    return {
         {1,
          {QStringLiteral("CREATE TABLE minutes (station TEXT NOT NULL, t BIGINT NOT NULL, "
                          "span INTEGER NOT NULL") +
-              minuteColumnsSql() + QStringLiteral(", PRIMARY KEY (station, t))"),
+              minuteColumnsSql() + QStringLiteral(", PRIMARY KEY (station, t))") +
+              (sqlite ? QStringLiteral(" WITHOUT ROWID") : QString()),
           QStringLiteral("CREATE TABLE events (station TEXT NOT NULL, t BIGINT NOT NULL, "
                          "key TEXT NOT NULL, text TEXT NOT NULL)"),
           QStringLiteral("CREATE INDEX events_by_time ON events (station, t)"),
@@ -46,7 +48,6 @@ const std::vector<Migration>& migrations() {
                          "best_sky DOUBLE PRECISION, median_sky DOUBLE PRECISION, "
                          "rain_mm DOUBLE PRECISION, PRIMARY KEY (station, night))")}},
     };
-    return all;
 }
 
 QVariant value(double v) {
@@ -57,16 +58,22 @@ double number(const QVariant& v) {
     return v.isNull() ? kUnknown : v.toDouble();
 }
 
-QString insertMinuteSql() {
+// Many rows a statement: a server answers once for them all.
+constexpr std::size_t kRowsPerInsert = 50;
+
+QString insertMinuteSql(std::size_t rows) {
     QString names = QStringLiteral("station, t, span");
     QString marks = QStringLiteral("?, ?, ?");
     for (const char* column : kMinuteColumns) {
         names += QStringLiteral(", ") + QLatin1String(column);
         marks += QStringLiteral(", ?");
     }
-    return QStringLiteral(
-               "INSERT INTO minutes (%1) VALUES (%2) ON CONFLICT (station, t) DO NOTHING")
-        .arg(names, marks);
+    QStringList values;
+    for (std::size_t i = 0; i < rows; ++i) {
+        values << u'(' + marks + u')';
+    }
+    return QStringLiteral("INSERT INTO minutes (%1) VALUES %2 ON CONFLICT (station, t) DO NOTHING")
+        .arg(names, values.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -206,7 +213,7 @@ bool Archive::migrate() {
         return fail(QStringLiteral("es de una version mas nueva de ZAQ (esquema %1)").arg(current),
                     QString());
     }
-    for (const Migration& step : migrations()) {
+    for (const Migration& step : migrations(place_.database == QLatin1String("sqlite"))) {
         if (step.version <= current) {
             continue;
         }
@@ -232,24 +239,37 @@ std::optional<int> Archive::insertMinutes(const std::vector<MinuteRow>& rows, bo
         fail(QStringLiteral("no se escribe"), db_.lastError().text());
         return std::nullopt;
     }
-    QSqlQuery q(db_);
-    q.prepare(insertMinuteSql());
+    QSqlQuery full(db_);
+    if (rows.size() >= kRowsPerInsert) {
+        full.prepare(insertMinuteSql(kRowsPerInsert));
+    }
     int written = 0;
     std::set<QDate> touched;
-    for (const MinuteRow& row : rows) {
-        q.addBindValue(place_.station);
-        q.addBindValue(row.t);
-        q.addBindValue(row.span);
-        for (const double v : row.values) {
-            q.addBindValue(value(v));
+    for (std::size_t from = 0; from < rows.size(); from += kRowsPerInsert) {
+        const std::size_t count = std::min(kRowsPerInsert, rows.size() - from);
+        QSqlQuery tail(db_);
+        QSqlQuery& q = count == kRowsPerInsert ? full : tail;
+        if (count != kRowsPerInsert) {
+            tail.prepare(insertMinuteSql(count));
+        }
+        for (std::size_t i = from; i < from + count; ++i) {
+            const MinuteRow& row = rows[i];
+            q.addBindValue(place_.station);
+            q.addBindValue(row.t);
+            q.addBindValue(row.span);
+            for (const double v : row.values) {
+                q.addBindValue(value(v));
+            }
+            if (nights) {
+                touched.insert(nightOf(row.t));
+            }
         }
         if (!q.exec()) {
             fail(QStringLiteral("no se escribe"), q.lastError().text());
             db_.rollback();
             return std::nullopt;
         }
-        written += q.numRowsAffected() > 0 ? 1 : 0;
-        touched.insert(nightOf(row.t));
+        written += std::max(0, q.numRowsAffected());
     }
     if ((nights && !updateNights(touched)) || !db_.commit()) {
         fail(QStringLiteral("no se escribe"), db_.lastError().text());
@@ -285,7 +305,8 @@ bool Archive::insertEvents(const std::vector<EventRow>& events) {
 
 bool Archive::updateNights(const std::set<QDate>& nights) {
     for (const QDate& night : nights) {
-        if (!writeNight(nightStats(night, minutes(nightStart(night), nightEnd(night))))) {
+        if (!writeNight(
+                nightStats(night, minutes(nightStart(night), nightEnd(night), kNightValues)))) {
             return false;
         }
     }
@@ -334,9 +355,19 @@ std::optional<Archive::Status> Archive::status() {
 }
 
 std::vector<MinuteRow> Archive::minutes(qint64 from, qint64 to) {
+    std::vector<MinuteValue> all;
+    for (int i = 0; i < kMinuteValues; ++i) {
+        all.push_back(static_cast<MinuteValue>(i));
+    }
+    return minutes(from, to, all);
+}
+
+std::vector<MinuteRow> Archive::minutes(qint64 from, qint64 to,
+                                        const std::vector<MinuteValue>& values) {
     QString columns = QStringLiteral("t, span");
-    for (const char* column : kMinuteColumns) {
-        columns += QStringLiteral(", ") + QLatin1String(column);
+    for (const MinuteValue v : values) {
+        columns +=
+            QStringLiteral(", ") + QLatin1String(kMinuteColumns[static_cast<std::size_t>(v)]);
     }
     QSqlQuery q(db_);
     q.setForwardOnly(true);
@@ -355,8 +386,8 @@ std::vector<MinuteRow> Archive::minutes(qint64 from, qint64 to) {
         MinuteRow row;
         row.t = q.value(0).toLongLong();
         row.span = q.value(1).toInt();
-        for (int i = 0; i < kMinuteValues; ++i) {
-            row.values[static_cast<std::size_t>(i)] = number(q.value(i + 2));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            row[values[i]] = number(q.value(static_cast<int>(i) + 2));
         }
         rows.push_back(row);
     }

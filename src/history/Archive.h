@@ -55,6 +55,8 @@ class Archive {
     };
     std::optional<Status> status();
     std::vector<MinuteRow> minutes(qint64 from, qint64 to);
+    // Only these values; the others stay unknown.
+    std::vector<MinuteRow> minutes(qint64 from, qint64 to, const std::vector<MinuteValue>& values);
     std::vector<EventRow> events(qint64 from, qint64 to);
     std::vector<NightRow> nights(const QDate& from, const QDate& to);
 

@@ -13,7 +13,7 @@ namespace zaq {
 MinuteRow tenMinuteRow(const DataLogDecoder::Record& r) {
     using V = MinuteValue;
     MinuteRow row;
-    row.t = QDateTime(r.date, r.time).toSecsSinceEpoch();
+    row.t = utcSeconds(r.date, r.time);
     row.span = 600;
     row[V::Temperature] = r.temperature * 0.1;
     row[V::Humidity] = r.humidity;
@@ -60,8 +60,7 @@ std::vector<MinuteRow> HistoryCatchUp::rowsOf(const std::vector<DataLogDecoder::
         MinuteRow row = tenMinuteRow(r);
         if (row.t > from_ && row.t < until_) {
             if (site) {
-                row[MinuteValue::SunAltitude] =
-                    sunAltitudeAt(QDateTime::fromSecsSinceEpoch(row.t), *site);
+                row[MinuteValue::SunAltitude] = sunAltitudeAt(localTime(row.t), *site);
             }
             rows.push_back(row);
         }

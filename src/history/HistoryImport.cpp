@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <array>
 #include <cstring>
 
 #include "graphs/GraphRecord.h"
@@ -37,15 +38,35 @@ const std::vector<V> kDataLogColumns = {
     V::SolarRadiation, V::SkyBrightness, V::Temperature,   V::Humidity, V::DewPoint,
     V::WindMean10,     V::WindMean,      V::WindDirection, V::Supply};
 
-std::optional<double> decimal(QString text) {
+std::optional<double> decimal(QByteArray text) {
     bool ok = false;
-    const double v = text.replace(u',', u'.').trimmed().toDouble(&ok);
+    const double v = text.replace(',', '.').trimmed().toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-QDateTime moment(const QString& date, const QString& time) {
-    return QDateTime(QDate::fromString(date, QStringLiteral("dd/MM/yyyy")),
-                     QTime::fromString(time.trimmed(), QStringLiteral("H:mm:ss")));
+// Whole numbers separated by one character: "05/03/2015", "9:05:00".
+std::optional<std::array<int, 3>> threeNumbers(const QByteArray& text, char separator) {
+    const QList<QByteArray> parts = text.trimmed().split(separator);
+    std::array<int, 3> numbers{};
+    bool ok = parts.size() == 3;
+    for (qsizetype i = 0; ok && i < 3; ++i) {
+        numbers[static_cast<std::size_t>(i)] = parts[i].toInt(&ok);
+    }
+    return ok ? std::optional(numbers) : std::nullopt;
+}
+
+// The UTC seconds of a table's date and time; empty when either is not one. Read by hand: a
+// year of minutes through QDate::fromString would take seconds.
+std::optional<qint64> moment(const QByteArray& date, const QByteArray& time) {
+    const auto d = threeNumbers(date, '/');
+    const auto t = threeNumbers(time, ':');
+    if (!d || !t) {
+        return std::nullopt;
+    }
+    const QDate day((*d)[2], (*d)[1], (*d)[0]);
+    const QTime clock((*t)[0], (*t)[1], (*t)[2]);
+    return day.isValid() && clock.isValid() ? std::optional<qint64>(utcSeconds(day, clock))
+                                            : std::nullopt;
 }
 
 // A monthly table written every fifth minute holds five-minute means.
@@ -142,7 +163,7 @@ std::vector<MinuteRow> HistoryImport::readFile(const QString& path) {
     }
     for (MinuteRow& row : rows) {
         if (p_.site) {
-            row[V::SunAltitude] = sunAltitudeAt(QDateTime::fromSecsSinceEpoch(row.t), *p_.site);
+            row[V::SunAltitude] = sunAltitudeAt(localTime(row.t), *p_.site);
         }
     }
     return rows;
@@ -159,18 +180,18 @@ std::vector<MinuteRow> HistoryImport::readTable(const QString& path, bool datalo
     const std::vector<V>& columns = datalog ? kDataLogColumns : kMonthlyColumns;
     int number = 0;
     while (!file.atEnd()) {
-        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        const QByteArray line = file.readLine().trimmed();
         ++number;
         if (number == 1 || line.isEmpty()) {
             continue;
         }
-        const QStringList fields = line.split(u'\t');
+        const QList<QByteArray> fields = line.split('\t');
         MinuteRow row;
         row.span = datalog ? 600 : 60;
-        const QDateTime at = fields.size() == 2 + static_cast<qsizetype>(columns.size())
-                                 ? moment(fields[0], fields[1])
-                                 : QDateTime();
-        bool ok = at.isValid();
+        const std::optional<qint64> at = fields.size() == 2 + static_cast<qsizetype>(columns.size())
+                                             ? moment(fields[0], fields[1])
+                                             : std::nullopt;
+        bool ok = at.has_value();
         for (std::size_t i = 0; ok && i < columns.size(); ++i) {
             const auto v = decimal(fields[static_cast<qsizetype>(i) + 2]);
             ok = v.has_value();
@@ -180,7 +201,7 @@ std::vector<MinuteRow> HistoryImport::readTable(const QString& path, bool datalo
             bad(QStringLiteral("%1:%2").arg(path).arg(number), QStringLiteral("linea no valida"));
             continue;
         }
-        row.t = at.toSecsSinceEpoch();
+        row.t = *at;
         if (!datalog) {
             // "Riesgo" is 1 when the limits forbid opening.
             row[V::Permitted] = row[V::Permitted] > 0 ? 0 : 1;

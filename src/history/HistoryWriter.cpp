@@ -124,9 +124,14 @@ class HistoryWriter::Worker : public QObject {
 
     void moveToSpool() {
         if (!spool_.append(minutes_, events_)) {
-            say(QStringLiteral("No se escribe %1: los datos siguen en memoria").arg(spool_.path()));
+            if (!spoolFailed_) {
+                say(QStringLiteral("No se escribe %1: los datos siguen en memoria")
+                        .arg(spool_.path()));
+            }
+            spoolFailed_ = true;
             return;
         }
+        spoolFailed_ = false;
         spooled_ += static_cast<qint64>(minutes_.size());
         minutes_.clear();
         events_.clear();
@@ -157,6 +162,8 @@ class HistoryWriter::Worker : public QObject {
     qint64 spooled_ = 0;
     QString problem_;
     bool firstOpen_ = true;
+    // A full disk is said once, not at every retry.
+    bool spoolFailed_ = false;
 };
 
 HistoryWriter::HistoryWriter(Rules rules, Say say)

@@ -1,5 +1,7 @@
 #include "history/MinuteRow.h"
 
+#include <QTimeZone>
+
 #include "formats/DayCount.h"
 #include "graphs/GraphRecord.h"
 
@@ -13,6 +15,21 @@ const std::array<const char*, kMinuteValues> kMinuteColumns = {
     "solar",           "solar_expected", "sky",          "limiting_magnitude",
     "sky_temperature", "supply",         "permitted",    "safe_unattended",
     "roof_open",       "sun_altitude"};
+
+namespace {
+const QTimeZone& systemZone() {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+}  // namespace
+
+QDateTime localTime(qint64 t) {
+    return QDateTime::fromSecsSinceEpoch(t, systemZone());
+}
+
+qint64 utcSeconds(const QDate& date, const QTime& time) {
+    return QDateTime(date, time, systemZone()).toSecsSinceEpoch();
+}
 
 QDateTime recordMoment(const GraphRecord& record) {
     const QDateTime moment = fromDayCount(record.date + record.timeOfDay);

@@ -79,6 +79,12 @@ struct MinuteState {
     double sunAltitude;
 };
 
+// The PC's local time of the archive's UTC seconds, and back, through Qt's own zone tables: the
+// millions of minutes of an import never ask the C library, which looks at /etc/localtime each
+// time.
+QDateTime localTime(qint64 t);
+qint64 utcSeconds(const QDate& date, const QTime& time);
+
 // The record's local time as the monthly table writes it, to the second.
 QDateTime recordMoment(const GraphRecord& record);
 MinuteRow minuteRowOf(const GraphRecord& record, const MinuteState& state);

@@ -29,17 +29,21 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
+const std::vector<MinuteValue> kNightValues = {
+    MinuteValue::SunAltitude, MinuteValue::SafeUnattended, MinuteValue::RoofOpen,
+    MinuteValue::Cloud,       MinuteValue::SkyBrightness,  MinuteValue::RainDay};
+
 double sunAltitudeAt(const QDateTime& local, const Site& site) {
     const double dayCount = toDayCount(local);
     return sunPositionAt(dayCount, site, daysSinceEpoch(dayCount)).altitude;
 }
 
 QDate nightOf(qint64 t) {
-    return QDateTime::fromSecsSinceEpoch(t).addSecs(-kNoonSeconds).date();
+    return localTime(t - kNoonSeconds).date();
 }
 
 qint64 nightStart(const QDate& night) {
-    return QDateTime(night, QTime(12, 0)).toSecsSinceEpoch();
+    return utcSeconds(night, QTime(12, 0));
 }
 
 qint64 nightEnd(const QDate& night) {

@@ -28,6 +28,9 @@ inline constexpr double kAstronomicalNight = -18;
 // instant (not at the PC clock's now), so that imported years get their own nights.
 double sunAltitudeAt(const QDateTime& local, const Site& site);
 
+// The values a night's statistics read.
+extern const std::vector<MinuteValue> kNightValues;
+
 // A night runs from the evening's local noon to the next noon.
 QDate nightOf(qint64 t);
 qint64 nightStart(const QDate& night);

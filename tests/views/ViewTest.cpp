@@ -482,7 +482,7 @@ TEST_F(ViewTest, TestingTheNotificationsShowsApprisesAnswer) {
     t.app.servicesPage.show(ServiceSettings());
     SettingsWindow window(t.app);
     window.findChild<QTabWidget*>()->setCurrentIndex(1);
-    window.resize(500, 1100);
+    window.resize(500, 1400);
     t.app.settingsForm.window.show();
     window.refresh();
     t.app.settingsForm.serviceEdits["Notifications/Urls"].text = "json://127.0.0.1:1/s3cr3t";
