@@ -134,13 +134,15 @@ HistoryImport::Summary HistoryImport::run(const QStringList& paths) {
     }
     for (const QString& file : files) {
         ++progress_.file;
+        const qint64 badBefore = summary_.bad;
         std::vector<MinuteRow> rows = readFile(file);
         summary_.read += static_cast<qint64>(rows.size());
         if (!store(rows)) {
             summary_.failed = true;
             return summary_;
         }
-        ++summary_.files;
+        // A file that could not be read at all is not one imported.
+        summary_.files += rows.empty() && summary_.bad > badBefore ? 0 : 1;
         progress_.bytesDone += QFileInfo(file).size();
         report(false);
     }
