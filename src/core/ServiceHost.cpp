@@ -7,6 +7,7 @@
 #include "alpaca/AlpacaServer.h"
 #include "core/AppContext.h"
 #include "history/HistoryCatchUp.h"
+#include "history/HistoryReader.h"
 #include "history/HistoryWriter.h"
 #include "mqtt/MqttPublisher.h"
 #include "notify/Heartbeat.h"
@@ -82,6 +83,7 @@ void ServiceHost::apply(const ServiceSettings& settings) {
 
 void ServiceHost::finish() {
     notifier_->drain(5000);
+    reader_.reset();
     history_.reset();
 }
 
@@ -106,6 +108,7 @@ QString ServiceHost::spoolPath(const ArchivePlace& place, const Configuration& c
 // A new writer takes over once the old one has written, or spooled, what it held.
 void ServiceHost::startHistory(const ServiceSettings& s) {
     history_.reset();
+    reader_.reset();
     catchUp_.reset();
     app_.settingsForm.LEstadoHistorico.text = s.historyEnabled
                                                   ? historyStateText(HistoryWriter::State())
@@ -117,6 +120,7 @@ void ServiceHost::startHistory(const ServiceSettings& s) {
     history_ = std::make_unique<HistoryWriter>(
         HistoryWriter::Rules{place, spoolPath(place, app_.config)},
         [this](const QString& text) { app_.messages.addMessage(text); });
+    reader_ = std::make_unique<HistoryReader>(place);
     if (s.historyCatchUp) {
         catchUp_ = std::make_unique<HistoryCatchUp>(
             HistoryCatchUp::Deps{app_.queue, app_.messages, app_.settingsForm, app_.clock});
@@ -166,8 +170,8 @@ void ServiceHost::startAlpaca(const ServiceSettings& s) {
 }
 
 WebApi::Deps ServiceHost::webApi() const {
-    return {app_.weather,    app_.mainForm, app_.sun,   app_.stationExtremes,
-            app_.chartModel, app_.banner,   app_.config};
+    return {app_.weather,    app_.mainForm, app_.sun,    app_.stationExtremes,
+            app_.chartModel, app_.banner,   app_.config, [this] { return reader_.get(); }};
 }
 
 void ServiceHost::startWeb(const ServiceSettings& s) {

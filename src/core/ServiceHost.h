@@ -16,6 +16,7 @@ namespace zaq {
 class AlpacaServer;
 class Heartbeat;
 class HistoryCatchUp;
+class HistoryReader;
 class HistoryWriter;
 class MqttPublisher;
 class Notifier;
@@ -59,6 +60,7 @@ class ServiceHost {
     std::unique_ptr<Heartbeat> heartbeat_;
     std::unique_ptr<MqttPublisher> mqtt_;
     std::unique_ptr<HistoryWriter> history_;
+    std::unique_ptr<HistoryReader> reader_;
     std::unique_ptr<HistoryCatchUp> catchUp_;
     QDateTime historyStarted_;
     bool catchUpConsidered_ = false;

@@ -76,6 +76,16 @@ QString insertMinuteSql(std::size_t rows) {
         .arg(names, values.join(QStringLiteral(", ")));
 }
 
+// What the long-range charts draw.
+const std::vector<MinuteValue> kChartValues = {
+    MinuteValue::Temperature,    MinuteValue::Humidity, MinuteValue::DewPoint,
+    MinuteValue::PressureSea,    MinuteValue::Cloud,    MinuteValue::RainSensor,
+    MinuteValue::WindMean10,     MinuteValue::WindMax,  MinuteValue::SkyBrightness,
+    MinuteValue::SolarRadiation, MinuteValue::RainDay};
+
+const char* const kNightColumns[] = {"night",      "dark_hours", "safe_hours", "open_hours",
+                                     "mean_cloud", "best_sky",   "median_sky", "rain_mm"};
+
 }  // namespace
 
 QString archiveName(const ArchivePlace& place) {
@@ -409,6 +419,61 @@ std::vector<EventRow> Archive::events(qint64 from, qint64 to) {
         }
     }
     return rows;
+}
+
+std::optional<HistoryTable> Archive::answer(QSqlQuery& q, HistoryTable table) {
+    if (!q.exec()) {
+        fail(QStringLiteral("no se lee"), q.lastError().text());
+        return std::nullopt;
+    }
+    while (q.next()) {
+        std::vector<QVariant> row;
+        for (int i = 0; i < table.columns.size(); ++i) {
+            row.push_back(q.value(i));
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+std::optional<HistoryTable> Archive::series(qint64 from, qint64 to, int points) {
+    const qint64 span = std::max<qint64>(60, (to - from + points - 1) / std::max(points, 1));
+    const qint64 bucket = (span + 59) / 60 * 60;
+    HistoryTable table;
+    table.columns << QStringLiteral("t") << QStringLiteral("minutes");
+    QString select = QStringLiteral("MIN(t), COUNT(*)");
+    for (const MinuteValue v : kChartValues) {
+        const QLatin1String column(kMinuteColumns[static_cast<std::size_t>(v)]);
+        select += QStringLiteral(", AVG(%1), MIN(%1), MAX(%1)").arg(column);
+        table.columns << column + QStringLiteral("_mean") << column + QStringLiteral("_min")
+                      << column + QStringLiteral("_max");
+    }
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM minutes WHERE station = ? AND t >= ? AND t < ? "
+                             "GROUP BY (t - %2) / %3 ORDER BY 1")
+                  .arg(select)
+                  .arg(from)
+                  .arg(bucket));
+    q.addBindValue(place_.station);
+    q.addBindValue(from);
+    q.addBindValue(to);
+    return answer(q, std::move(table));
+}
+
+std::optional<HistoryTable> Archive::nightsTable(const QDate& from, const QDate& to) {
+    HistoryTable table;
+    for (const char* column : kNightColumns) {
+        table.columns << QLatin1String(column);
+    }
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("SELECT %1 FROM nights WHERE station = ? AND night >= ? AND "
+                             "night <= ? ORDER BY night")
+                  .arg(table.columns.join(QStringLiteral(", "))));
+    q.addBindValue(place_.station);
+    q.addBindValue(from.toString(Qt::ISODate));
+    q.addBindValue(to.toString(Qt::ISODate));
+    return answer(q, std::move(table));
 }
 
 std::vector<NightRow> Archive::nights(const QDate& from, const QDate& to) {

@@ -2,7 +2,10 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <set>
 #include <vector>
@@ -21,6 +24,13 @@ struct ArchivePlace {
     QString station;
 
     bool operator==(const ArchivePlace&) const = default;
+};
+
+// A query's answer as the web page serves it: named columns and rows of values (numbers, texts,
+// or null where there is none).
+struct HistoryTable {
+    QStringList columns;
+    std::vector<std::vector<QVariant>> rows;
 };
 
 // One connection to the archive, on the thread that made it: the schema brought up to date at
@@ -60,6 +70,11 @@ class Archive {
     std::vector<EventRow> events(qint64 from, qint64 to);
     std::vector<NightRow> nights(const QDate& from, const QDate& to);
 
+    // The charted values of the range in at most `points` buckets of whole minutes, each with
+    // its minutes counted and every value's mean, minimum and maximum: the database aggregates.
+    std::optional<HistoryTable> series(qint64 from, qint64 to, int points);
+    std::optional<HistoryTable> nightsTable(const QDate& from, const QDate& to);
+
     static constexpr int kSchemaVersion = 1;
 
   private:
@@ -69,6 +84,8 @@ class Archive {
     bool corrupt() const;
     void setAsideFile();
     bool writeNight(const NightRow& night);
+    // The query's rows under the table's columns.
+    std::optional<HistoryTable> answer(QSqlQuery& q, HistoryTable table);
 
     ArchivePlace place_;
     QString connection_;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace zaq {
+
+class HistoryReader;
 
 class Banner;
 class SunCalculator;
@@ -28,6 +32,8 @@ class WebApi {
         const ChartModel& charts;
         const Banner& banner;         // the sky word
         const Configuration& config;  // where the pictures are published
+        // The archive's reader while the archive is kept, else null.
+        std::function<HistoryReader*()> history = [] { return nullptr; };
     };
 
     struct Reply {

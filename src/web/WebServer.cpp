@@ -3,11 +3,14 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include "net/GuardedTcpServer.h"
 #include "net/HttpRefusals.h"
 #include "state/MessagesList.h"
+#include "web/HistoryAnswers.h"
 
 namespace zaq {
 namespace {
@@ -38,7 +41,7 @@ bool pageAskingForEvents(const QHttpServerRequest& request) {
 }  // namespace
 
 WebServer::WebServer(const WebApi::Deps& deps, MessagesList& messages)
-    : api_(deps), messages_(messages) {
+    : api_(deps), history_(deps.history), messages_(messages) {
     push_.setInterval(kPushCheckMs);
     connect(&push_, &QTimer::timeout, this, &WebServer::pushIfChanged);
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::takePages);
@@ -67,6 +70,11 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         guard_->release(socket);
         return true;
     }
+    if (request.method() == QHttpServerRequest::Method::Get &&
+        isHistoryPath(request.url().path())) {
+        answerFromArchive(request, socket);
+        return true;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Get) {
         responder.write(QByteArray("Solo GET"), "text/plain; charset=utf-8",
@@ -83,6 +91,63 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
     closeIfAsked(request, socket);
     return true;
+}
+
+// The archive answers on its reader's thread; the answer is written here when it comes, unless
+// the page has gone meanwhile.
+void WebServer::answerFromArchive(const QHttpServerRequest& request, QTcpSocket* socket) {
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    const bool close = request.value("Connection").compare("close", Qt::CaseInsensitive) == 0 ||
+                       socket->property(GuardedTcpServer::kCloseAfterAnswer).toBool();
+    const auto answer = [responder, close, page = QPointer<QTcpSocket>(socket)](
+                            int status, const QByteArray& type, const QByteArray& body,
+                            const QByteArray& name = {}) {
+        if (!page) {
+            return;
+        }
+        const auto code = static_cast<QHttpServerResponder::StatusCode>(status);
+        if (name.isEmpty()) {
+            responder->write(body,
+                             {{"Content-Type", type},
+                              {"Content-Security-Policy", kPolicy},
+                              {"X-Content-Type-Options", "nosniff"},
+                              {"Referrer-Policy", "no-referrer"},
+                              {"Cache-Control", "no-store"}},
+                             code);
+        } else {
+            responder->write(body,
+                             {{"Content-Type", type},
+                              {"Content-Disposition", "attachment; filename=\"" + name + '"'},
+                              {"X-Content-Type-Options", "nosniff"},
+                              {"Cache-Control", "no-store"}},
+                             code);
+        }
+        if (close) {
+            page->disconnectFromHost();
+        }
+    };
+    HistoryReader* reader = history_();
+    if (reader == nullptr) {
+        answer(503, "text/plain; charset=utf-8", "Archivo historico deshabilitado");
+        return;
+    }
+    const auto question = historyQuestion(request.url(), QDateTime::currentDateTime());
+    if (const QString* why = std::get_if<QString>(&question)) {
+        answer(400, "text/plain; charset=utf-8", why->toUtf8());
+        return;
+    }
+    const HistoryQuestion& q = std::get<HistoryQuestion>(question);
+    reader->ask(q.work, [answer, csv = q.csv, name = q.name](
+                            const std::optional<HistoryTable>& table, const QString& why) {
+        if (!table) {
+            answer(503, "text/plain; charset=utf-8",
+                   QStringLiteral("Archivo historico: %1").arg(why).toUtf8());
+        } else if (csv) {
+            answer(200, "text/csv; charset=utf-8", tableCsv(*table), name);
+        } else {
+            answer(200, "application/json", tableJson(*table));
+        }
+    });
 }
 
 void WebServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

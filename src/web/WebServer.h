@@ -32,10 +32,12 @@ class WebServer final : public QAbstractHttpServer {
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
   private:
+    void answerFromArchive(const QHttpServerRequest& request, QTcpSocket* socket);
     void takePages();
     void pushIfChanged();
 
     WebApi api_;
+    std::function<HistoryReader*()> history_;
     MessagesList& messages_;
     GuardedTcpServer* guard_ = nullptr;  // the listening port, a child of this server
     std::vector<QWebSocket*> pages_;     // children of this server

@@ -3,10 +3,12 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTcpServer>
 #include <csignal>
 
+#include "Curl.h"
 #include "E2eRun.h"
 #include "history/Archive.h"
 #include "settings/ConfigImage.h"
@@ -152,9 +154,10 @@ TEST_P(HistoryE2ETest, TheArchiveHoldsWhatTheTablesHoldThroughAReadOnlyMinuteAnd
     });
     QFile ini(run.dir() + "/zaq.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QString("[History]\nDatabase=%1\nUrl=%2\nStation=obs\n")
-                  .arg(place.database, place.url)
-                  .toUtf8());
+    ini.write(
+        QString("[Web]\nEnabled=true\nPort=0\n\n[History]\nDatabase=%1\nUrl=%2\nStation=obs\n")
+            .arg(place.database, place.url)
+            .toUtf8());
     ini.close();
     run.startZaq(run.ttyLink());
 
@@ -165,6 +168,25 @@ TEST_P(HistoryE2ETest, TheArchiveHoldsWhatTheTablesHoldThroughAReadOnlyMinuteAnd
     const std::size_t duringReadOnly = rows(60).size();
     unwritable(false);
     run.runFor(run.elapsed() + 80000, [&] { return rows(60).size() >= 3; });
+
+    // The web page asks the archive: the minutes as JSON and CSV, the nights, "Simular limites".
+    const Curl web(run.portSaid("Web: http://127.0.0.1:"));
+    const QString range = QDateTime::fromSecsSinceEpoch(lastOn - 60).toString("yyyy-MM-ddTHH:mm");
+    const Answer chart = web.get("/api/v1/history?points=1000&from=" + range);
+    ASSERT_EQ(chart.status, 200) << chart.body.toStdString();
+    const QJsonArray buckets = chart.json()["rows"].toArray();
+    EXPECT_GE(buckets.size(), 3 + 17 + 1) << "a point for every archived row";
+    const Answer csv = web.get("/api/v1/history?format=csv&points=1000&from=" + range);
+    EXPECT_EQ(csv.status, 200);
+    EXPECT_TRUE(csv.body.startsWith("t,minutes,temperature_mean,temperature_min,"));
+    EXPECT_EQ(csv.body.count("\r\n"), buckets.size() + 1);
+    EXPECT_EQ(web.get("/api/v1/nights?from=" + range).status, 200);
+    const Answer whatIf = web.get("/api/v1/whatif?cloud=70&delay=0&from=" + range);
+    EXPECT_EQ(whatIf.status, 200);
+    EXPECT_EQ(whatIf.json()["columns"].toArray().size(), 4);
+    const Answer bad = web.get("/api/v1/whatif?cloud=170");
+    EXPECT_EQ(bad.status, 400);
+    EXPECT_EQ(bad.body, "cloud=170 no es un numero de 0 a 100");
     ASSERT_GE(run.signalZaq(SIGKILL, 2000), 0);
 
     EXPECT_EQ(duringReadOnly, 1u) << "nothing is written while the archive takes nothing";

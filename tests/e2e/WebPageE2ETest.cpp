@@ -13,9 +13,12 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <cmath>
 #include <csignal>
+#include <set>
 
 #include "E2eRun.h"
+#include "history/Archive.h"
 
 namespace zaq::test {
 namespace {
@@ -257,6 +260,67 @@ TEST(WebPageE2ETest, ChromiumShowsTheObservatoryLiveAndSaysWhenItIsStale) {
 // The figures of the page (scripts/web-figures.sh runs this): its bytes with everything it loads,
 // station message to DOM change over 50 messages at the station's pace, and the program's CPU
 // and worst pump lateness with 20 pages open.
+// A month of an observatory's minutes in the archive, a day of them missing: the "Historia" view
+// draws the month's temperature with its band and a gap, lists the nights, and "Simular limites"
+// answers for each. Screenshots for a laptop, and for a phone at night.
+TEST(WebPageE2ETest, TheHistoryViewShowsAMonthOfTheArchive) {
+    E2eRun run;
+    {
+        Archive archive({"sqlite", run.dir() + "/zaq-historia.sqlite", "", "obs"});
+        ASSERT_TRUE(archive.open());
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        std::vector<MinuteRow> rows;
+        std::set<QDate> nights;
+        for (qint64 t = now - 30 * 86400; t < now; t += 60) {
+            if (t > now - 12 * 86400 && t < now - 11 * 86400) {
+                continue;
+            }
+            MinuteRow row;
+            row.t = t;
+            const double hour = std::fmod(t / 3600.0, 24);
+            row[MinuteValue::Temperature] = 10 + 6 * std::sin((hour - 9) / 24 * 2 * M_PI);
+            row[MinuteValue::Cloud] = std::fmod(t / 86400.0, 3) < 1 ? 80 : 15;
+            row[MinuteValue::SkyBrightness] = 20.8;
+            row[MinuteValue::SunAltitude] = hour > 20 || hour < 5 ? -30 : 20;
+            row[MinuteValue::SafeUnattended] = row[MinuteValue::Cloud] < 70 ? 1 : 0;
+            rows.push_back(row);
+            nights.insert(nightOf(t));
+        }
+        ASSERT_TRUE(archive.insertMinutes(rows, false));
+        ASSERT_TRUE(archive.updateNights(nights));
+    }
+    QFile ini(run.dir() + "/zaq.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[History]\nStation=obs\nCatchUp=false\n");
+    ini.close();
+    const QString page = startWithPage(run, "at 0s temperature 12.5\n", "5");
+    ASSERT_FALSE(page.isEmpty());
+    Chromium chromium(run.dir() + "/chromium", page);
+    ASSERT_TRUE(chromium.ready());
+    const auto count = [&](const char* selector) {
+        return chromium.evaluate(QString("document.querySelectorAll('%1').length").arg(selector))
+            .toInt();
+    };
+    run.runFor(run.elapsed() + 15000, [&] { return count("#h-nights tbody tr") >= 29; });
+    EXPECT_EQ(count("#h-chart polyline"), 2) << "the gap of the missing day";
+    EXPECT_EQ(count("#h-chart polygon.band"), 2);
+    EXPECT_GE(count("#h-nights tbody tr"), 29);
+    EXPECT_EQ(count("#h-links a"), 2);
+    chromium.evaluate(
+        "document.getElementById('w-cloud').value = '90';"
+        "document.getElementById('w-run').click()");
+    run.runFor(run.elapsed() + 10000, [&] { return count("#w-nights tbody tr") >= 29; });
+    EXPECT_GE(count("#w-nights tbody tr"), 29);
+    EXPECT_TRUE(chromium.visible("h-error") == false);
+    chromium.evaluate("document.getElementById('history').scrollIntoView()");
+    chromium.screenshot(1366, 768, false, QString(ZAQ_SCREENSHOTS) + "/web-history-1366x768.png");
+    chromium.evaluate(
+        "document.getElementById('night').click();"
+        "document.getElementById('history').scrollIntoView()");
+    chromium.screenshot(390, 844, true,
+                        QString(ZAQ_SCREENSHOTS) + "/web-history-390x844-night.png");
+}
+
 TEST(WebPageE2ETest, DISABLED_FiguresWithTwentyPagesAtTheStationsPace) {
     E2eRun run;
     const QString page = startWithPage(run, "at 0s rain 0\n", "5");

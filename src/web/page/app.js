@@ -223,6 +223,152 @@ function listen() {
   };
 }
 
+// "Historia": the archive's long-range chart of one value with its minimum-maximum band, the
+// nights, their CSV, and "Simular limites" against the archived minutes.
+const historyValues = {
+  temperature: "Temperatura ºC", humidity: "Humedad %", dew_point: "Punto de rocio ºC",
+  pressure_sea: "Presion hPa", cloud: "Nubes %", rain_sensor: "Lluvia %",
+  wind_mean10: "Viento medio km/h", wind_max: "Racha km/h", sky: "Brillo del cielo mag",
+  solar: "Radiacion W/m2", rain_day: "Pluviometro mm",
+};
+
+function isoDay(date) {
+  const local = new Date(date.getTime() - date.getTimezoneOffset() * 60000);
+  return local.toISOString().slice(0, 10);
+}
+
+function historyRange() {
+  const days = Number($("h-span").value);
+  if (!days) {
+    return `from=${$("h-from").value}&to=${$("h-to").value}`;
+  }
+  const to = new Date(Date.now() + 86400000);
+  return `from=${isoDay(new Date(to.getTime() - (days + 1) * 86400000))}&to=${isoDay(to)}`;
+}
+
+function historyError(text) {
+  $("h-error").hidden = !text;
+  $("h-error").textContent = text || "";
+}
+
+async function askArchive(path) {
+  const answer = await fetch(path, { cache: "no-store" });
+  if (!answer.ok) {
+    throw new Error(await answer.text());
+  }
+  return answer.json();
+}
+
+function fixed(value, decimals) {
+  return value === null ? "--" : number(value, decimals);
+}
+
+// The mean as a line broken where the archive has no minutes, the band from minimum to maximum.
+function drawHistory(table, key) {
+  const col = (name) => table.columns.indexOf(name);
+  const rows = table.rows.filter((r) => r[col(key + "_mean")] !== null);
+  const picture = svg("svg", { viewBox: `0 0 ${box.w} ${box.h}`, role: "img" });
+  const plotW = box.w - box.left - box.right;
+  const plotH = box.h - box.top - box.bottom;
+  picture.append(svg("rect", { class: "frame", x: box.left, y: box.top, width: plotW, height: plotH }));
+  if (rows.length) {
+    const t0 = rows[0][0];
+    const t1 = Math.max(t0 + 60, rows[rows.length - 1][0]);
+    const low = Math.min(...rows.map((r) => r[col(key + "_min")]));
+    const high = Math.max(...rows.map((r) => r[col(key + "_max")]));
+    const [a, b] = low === high ? [low - 1, high + 1] : [low, high];
+    const x = (t) => box.left + plotW * (t - t0) / (t1 - t0);
+    const y = (v) => box.top + plotH * (1 - (v - a) / (b - a));
+    const step = rows.length > 1 ? Math.min(...rows.slice(1).map((r, i) => r[0] - rows[i][0])) : 60;
+    let segment = [];
+    const segments = [segment];
+    rows.forEach((r, i) => {
+      if (i && r[0] - rows[i - 1][0] > step * 1.5) {
+        segment = [];
+        segments.push(segment);
+      }
+      segment.push(r);
+    });
+    for (const part of segments) {
+      const top = part.map((r) => `${x(r[0]).toFixed(1)},${y(r[col(key + "_max")]).toFixed(1)}`);
+      const bottom = part.map((r) => `${x(r[0]).toFixed(1)},${y(r[col(key + "_min")]).toFixed(1)}`);
+      picture.append(svg("polygon", { class: "band", points: top.concat(bottom.reverse()).join(" "), fill: "#3a6fd8" }),
+        svg("polyline", { stroke: "#3a6fd8", points: part.map((r) =>
+          `${x(r[0]).toFixed(1)},${y(r[col(key + "_mean")]).toFixed(1)}`).join(" ") }));
+    }
+    picture.append(svg("text", { x: box.left - 4, y: box.top + 10, "text-anchor": "end" }, number(b, 0)),
+      svg("text", { x: box.left - 4, y: box.top + plotH, "text-anchor": "end" }, number(a, 0)));
+    for (const t of [t0, (t0 + t1) / 2, t1]) {
+      picture.append(svg("text", { x: x(t), y: box.h - 4, "text-anchor": "middle" },
+        new Date(t * 1000).toLocaleDateString("es-ES", { day: "2-digit", month: "2-digit" })));
+    }
+  }
+  const caption = document.createElement("figcaption");
+  caption.textContent = historyValues[key] + (rows.length ? "" : ": sin datos en el archivo");
+  $("h-chart").replaceChildren(caption, picture);
+}
+
+function fillTable(id, rows, decimals) {
+  $(id).tBodies[0].replaceChildren(...rows.map((r) => {
+    const line = document.createElement("tr");
+    r.forEach((v, i) => line.append(cell(i ? fixed(v, decimals[i - 1]) : v, i ? "value" : "")));
+    return line;
+  }));
+}
+
+function cell(text, className) {
+  const td = document.createElement("td");
+  td.textContent = text;
+  td.className = className;
+  return td;
+}
+
+async function showHistory() {
+  const range = historyRange();
+  const key = $("h-value").value;
+  try {
+    historyError("");
+    drawHistory(await askArchive(`/api/v1/history?points=1000&${range}`), key);
+    fillTable("h-nights", (await askArchive(`/api/v1/nights?${range}`)).rows, [1, 1, 1, 0, 2, 2, 1]);
+    const csv = (name, path) => {
+      const link = document.createElement("a");
+      link.href = `${path}?format=csv&${range}`;
+      link.textContent = "CSV " + name;
+      return link;
+    };
+    $("h-links").replaceChildren(csv("historia", "/api/v1/history"), csv("noches", "/api/v1/nights"));
+  } catch (e) {
+    historyError(e.message);
+  }
+}
+
+async function simulate() {
+  const limits = ["cloud", "rain", "wind", "sky", "delay"]
+    .filter((k) => $("w-" + k).value !== "")
+    .map((k) => `&${k}=${encodeURIComponent($("w-" + k).value)}`).join("");
+  try {
+    historyError("");
+    fillTable("w-nights", (await askArchive(`/api/v1/whatif?${historyRange()}${limits}`)).rows, [1, 1, 1]);
+  } catch (e) {
+    historyError(e.message);
+  }
+}
+
+for (const [key, title] of Object.entries(historyValues)) {
+  const option = document.createElement("option");
+  option.value = key;
+  option.textContent = title;
+  $("h-value").append(option);
+}
+$("h-span").addEventListener("change", () => {
+  const own = $("h-span").value === "0";
+  $("h-from").hidden = !own;
+  $("h-to").hidden = !own;
+});
+$("h-show").addEventListener("click", showHistory);
+$("w-run").addEventListener("click", simulate);
+showHistory();
+
 function setNight(on) {
   document.body.classList.toggle("night", on);
   localStorage.setItem("zaqNight", on ? "1" : "0");
