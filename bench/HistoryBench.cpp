@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
+#include <set>
 
 #include "history/Archive.h"
 #include "history/HistoryImport.h"
+#include "history/WhatIf.h"
+#include "support/PostgresServer.h"
 
 namespace {
 
@@ -95,5 +99,87 @@ void BM_ImportAYearOfMonthlyTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportAYearOfMonthlyTables)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A year of minutes in each kind of archive, made once: SQLite in a file, and a PostgreSQL server
+// of the benchmark's own where Debian's postgresql is installed.
+struct YearArchive {
+    QTemporaryDir dir;
+    std::optional<zaq::test::PostgresServer> server;
+    zaq::ArchivePlace place;
+    bool ready = false;
+
+    explicit YearArchive(bool postgres) {
+        place = {"sqlite", dir.filePath("h.sqlite"), "", "obs"};
+        if (postgres) {
+            server.emplace(dir.path());
+            if (!server->started()) {
+                return;
+            }
+            place = {"postgresql", "", server->url(), "obs"};
+        }
+        zaq::Archive archive(place);
+        if (!archive.open()) {
+            return;
+        }
+        std::vector<MinuteRow> batch;
+        std::set<QDate> nights;
+        for (int i = 0; i < kYearMinutes; ++i) {
+            batch.push_back(syntheticMinute(i));
+            nights.insert(zaq::nightOf(batch.back().t));
+            if (batch.size() == 5000 || i == kYearMinutes - 1) {
+                archive.insertMinutes(batch, false);
+                batch.clear();
+            }
+        }
+        ready = archive.updateNights(nights);
+    }
+};
+
+YearArchive& yearArchive(bool postgres) {
+    static YearArchive sqlite(false);
+    static YearArchive pg(true);
+    return postgres ? pg : sqlite;
+}
+
+// The web page's questions, as its reader asks them: a connection opened for each.
+template <typename Question>
+void askTheYear(benchmark::State& state, Question question) {
+    YearArchive& year = yearArchive(state.range(0) == 1);
+    if (!year.ready) {
+        state.SkipWithError("no PostgreSQL server here");
+        return;
+    }
+    for (auto _ : state) {
+        zaq::Archive archive(year.place);
+        archive.open();
+        benchmark::DoNotOptimize(question(archive));
+    }
+}
+
+const qint64 kYearEnd = kYearStart + qint64(kYearMinutes) * 60;
+
+void BM_YearChartOf1000Points(benchmark::State& state) {
+    askTheYear(state, [](zaq::Archive& a) { return a.series(kYearStart, kYearEnd, 1000); });
+}
+void BM_MonthChart(benchmark::State& state) {
+    askTheYear(state,
+               [](zaq::Archive& a) { return a.series(kYearEnd - 30 * 86400, kYearEnd, 1000); });
+}
+void BM_NightsOfAYear(benchmark::State& state) {
+    askTheYear(state, [](zaq::Archive& a) {
+        return a.nightsTable(QDate(2025, 1, 1), QDate(2025, 12, 31));
+    });
+}
+void BM_WhatIfOfAYear(benchmark::State& state) {
+    askTheYear(state, [](zaq::Archive& a) {
+        return zaq::whatIf(a.minutes(kYearStart, kYearEnd, zaq::kWhatIfValues),
+                           {70, 30, 40, 18.5, 10});
+    });
+}
+// 0: SQLite, 1: PostgreSQL.
+BENCHMARK(BM_YearChartOf1000Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MonthChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NightsOfAYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WhatIfOfAYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

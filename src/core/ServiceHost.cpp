@@ -170,8 +170,9 @@ void ServiceHost::startAlpaca(const ServiceSettings& s) {
 }
 
 WebApi::Deps ServiceHost::webApi() const {
-    return {app_.weather,    app_.mainForm, app_.sun,    app_.stationExtremes,
-            app_.chartModel, app_.banner,   app_.config, [this] { return reader_.get(); }};
+    return {app_.weather,    app_.mainForm,   app_.sun,
+            app_.stationExtremes, app_.chartModel, app_.graphStore,
+            app_.banner,     app_.config,     [this] { return reader_.get(); }};
 }
 
 void ServiceHost::startWeb(const ServiceSettings& s) {

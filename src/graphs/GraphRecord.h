@@ -34,6 +34,12 @@ struct GraphRecord {
     float thermalWindCopy = 0;  // written by the periodic processing, never drawn or read
 };
 
+// A minute the periodic processing never wrote (a fresh store's, or one the PC was off) is all
+// zeros; a minute of readings has at least a pressure, a humidity or a temperature.
+inline bool hasReading(const GraphRecord& r) {
+    return r.pressureSeaLevel != 0 || r.humidity != 0 || r.temperature != 0;
+}
+
 static_assert(std::endian::native == std::endian::little, "zaqgraf.hex is little-endian");
 static_assert(sizeof(GraphRecord) == 104);
 static_assert(offsetof(GraphRecord, timeOfDay) == 8);

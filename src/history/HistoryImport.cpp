@@ -230,7 +230,7 @@ std::vector<MinuteRow> HistoryImport::readGraphStore(const QString& path) {
     for (int i = 0; i < 1440; ++i) {
         GraphRecord r;
         std::memcpy(&r, bytes.constData() + i * sizeof(GraphRecord), sizeof r);
-        if (r.pressureSeaLevel == 0 && r.humidity == 0 && r.temperature == 0) {
+        if (!hasReading(r)) {
             continue;
         }
         MinuteRow row = minuteRowOf(

@@ -14,6 +14,7 @@
 #include "control/SunCalculator.h"
 #include "forms/MainForm.h"
 #include "graphs/ChartModel.h"
+#include "graphs/GraphStore.h"
 #include "records/Banner.h"
 #include "state/Configuration.h"
 #include "state/CurrentReadings.h"
@@ -133,10 +134,14 @@ QJsonObject axisJson(const ChartAxis& axis) {
     return json;
 }
 
-QJsonObject seriesJson(const ChartSeries& series) {
+// Point i is the minute i before the newest: a minute without readings is null, a gap.
+QJsonObject seriesJson(const ChartSeries& series, const GraphStore& store) {
     QJsonArray values;
-    for (const QPointF& point : series.points) {
-        values.append(std::isfinite(point.y()) ? QJsonValue(hundredths(point.y())) : QJsonValue());
+    const auto& records = store.records();
+    for (std::size_t i = 0; i < series.points.size(); ++i) {
+        const double y = series.points[i].y();
+        const bool read = i < records.size() && hasReading(records[records.size() - 1 - i]);
+        values.append(read && std::isfinite(y) ? QJsonValue(hundredths(y)) : QJsonValue());
     }
     return {{QStringLiteral("title"), series.title},
             {QStringLiteral("colour"), hexColour(series.colour)},
@@ -272,7 +277,7 @@ QJsonObject WebApi::graphs() const {
         QJsonArray series;
         for (const ChartSeries& s : chart.series) {
             if (s.active && !s.points.empty()) {
-                series.append(seriesJson(s));
+                series.append(seriesJson(s, d_.store));
             }
         }
         charts.append(QJsonObject{{QStringLiteral("title"), chart.title},

@@ -9,6 +9,7 @@
 
 namespace zaq {
 
+class GraphStore;
 class HistoryReader;
 
 class Banner;
@@ -30,6 +31,7 @@ class WebApi {
         const SunCalculator& sun;
         const StationExtremes& extremes;
         const ChartModel& charts;
+        const GraphStore& store;  // which minutes hold readings
         const Banner& banner;         // the sky word
         const Configuration& config;  // where the pictures are published
         // The archive's reader while the archive is kept, else null.

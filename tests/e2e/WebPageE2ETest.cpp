@@ -210,6 +210,15 @@ TEST(WebPageE2ETest, ChromiumShowsTheObservatoryLiveAndSaysWhenItIsStale) {
     EXPECT_EQ(chromium.text("verdict"), "Apertura permitida");
     EXPECT_TRUE(chromium.evaluate("document.body.innerText.includes('12,5 ºC')").toBool());
     EXPECT_EQ(chromium.evaluate("document.querySelectorAll('#charts svg').length").toInt(), 6);
+    // A fresh start has a minute or two of readings: the rest of the day is a gap, not zeros.
+    EXPECT_LE(chromium
+                  .evaluate("Math.max(0, ...[...document.querySelectorAll('#charts polyline')]"
+                            ".map((p) => p.getAttribute('points').trim().split(' ').length))")
+                  .toInt(),
+              3);
+    chromium.evaluate("document.getElementById('charts').scrollIntoView()");
+    chromium.screenshot(1366, 768, false, QString(ZAQ_SCREENSHOTS) + "/web-charts-fresh.png");
+    chromium.evaluate("window.scrollTo(0, 0)");
     chromium.screenshot(1366, 768, false, QString(ZAQ_SCREENSHOTS) + "/web-1366x768.png");
     ASSERT_TRUE(chromium.evaluate(kWatchChanges).toBool());
 

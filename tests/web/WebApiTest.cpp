@@ -17,7 +17,7 @@ namespace {
 
 WebApi::Deps depsOf(AppContext& app) {
     return {app.weather,    app.mainForm, app.sun,   app.stationExtremes,
-            app.chartModel, app.banner,   app.config};
+            app.chartModel, app.graphStore, app.banner, app.config};
 }
 
 QJsonObject currentOf(const WebApi& api) {
@@ -128,6 +128,7 @@ TEST(WebApiTest, GraphsCarryTheStoresSeriesMinuteByMinute) {
     ASSERT_EQ(values.size(), GraphStore::kRecords);
     EXPECT_EQ(values.first().toDouble(), 12.5);
     EXPECT_EQ(values.last().toDouble(), -3.25);
+    EXPECT_TRUE(values[1].isNull()) << "a minute without readings is a gap, not 0 ºC";
 }
 
 // Only fixed routes: the page's files and the JSON; anything else, an escape attempt among them,

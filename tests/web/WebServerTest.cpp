@@ -50,7 +50,7 @@ class WebServerTest : public ::testing::Test {
 
     TestContext t;
     WebServer server{{t.app.weather, t.app.mainForm, t.app.sun, t.app.stationExtremes,
-                      t.app.chartModel, t.app.banner, t.app.config},
+                      t.app.chartModel, t.app.graphStore, t.app.banner, t.app.config},
                      t.app.messages};
     quint16 port = 0;
 };

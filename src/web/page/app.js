@@ -157,15 +157,24 @@ function drawChart(chart, times) {
     picture.append(svg("text", { x: labelX, y: box.top + 10, "text-anchor": anchor }, number(high, 0)),
       svg("text", { x: labelX, y: box.top + plotH, "text-anchor": anchor }, number(low, 0)));
     series.forEach((s, index) => {
-      let points = "";
+      // A minute without readings (null) breaks the line: a gap, never a zero.
+      const parts = [""];
       s.values.forEach((v, i) => {
-        if (v !== null) {
-          points += `${(box.left + plotW * (1 - i / last)).toFixed(1)},${y(v).toFixed(1)} `;
+        if (v === null) {
+          parts.push("");
+        } else {
+          parts[parts.length - 1] += `${(box.left + plotW * (1 - i / last)).toFixed(1)},${y(v).toFixed(1)} `;
         }
       });
-      picture.append(svg("polyline", {
-        points, stroke: s.colour, "stroke-dasharray": ["", "6 3", "2 2", "8 2 2 2"][index % 4],
-      }));
+      for (const points of parts.filter((p) => p)) {
+        const lone = points.trim().split(" ");
+        // A minute alone between gaps is a dot.
+        picture.append(lone.length === 1
+          ? svg("circle", { cx: lone[0].split(",")[0], cy: lone[0].split(",")[1], r: 2, fill: s.colour })
+          : svg("polyline", {
+            points, stroke: s.colour, "stroke-dasharray": ["", "6 3", "2 2", "8 2 2 2"][index % 4],
+          }));
+      }
     });
   }
   for (let i = 0; i < times.length; i += 360) {
