@@ -288,7 +288,9 @@ function drawHistory(table, key) {
     const [a, b] = low === high ? [low - 1, high + 1] : [low, high];
     const x = (t) => box.left + plotW * (t - t0) / (t1 - t0);
     const y = (v) => box.top + plotH * (1 - (v - a) / (b - a));
-    const step = rows.length > 1 ? Math.min(...rows.slice(1).map((r, i) => r[0] - rows[i][0])) : 60;
+    // The usual spacing of the points (the first and last may hold part of a bucket).
+    const steps = rows.slice(1).map((r, i) => r[0] - rows[i][0]).sort((p, q) => p - q);
+    const step = steps.length ? steps[Math.floor(steps.length / 2)] : 60;
     let segment = [];
     const segments = [segment];
     rows.forEach((r, i) => {
@@ -320,7 +322,9 @@ function drawHistory(table, key) {
 function fillTable(id, rows, decimals) {
   $(id).tBodies[0].replaceChildren(...rows.map((r) => {
     const line = document.createElement("tr");
-    r.forEach((v, i) => line.append(cell(i ? fixed(v, decimals[i - 1]) : v, i ? "value" : "")));
+    // "2026-11-13" as the program writes dates, short enough for a phone: 13/11/26.
+    const day = r[0].split("-").reverse().join("/").replace(/\d\d(\d\d)$/, "$1");
+    r.forEach((v, i) => line.append(cell(i ? fixed(v, decimals[i - 1]) : day, i ? "value" : "")));
     return line;
   }));
 }
