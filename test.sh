@@ -17,8 +17,8 @@ cmake --build build -j "$jobs"
 # The long end-to-end runs mostly wait on the simulated station's pace: one more at a time than
 # there are cores keeps both cores busy while they wait.
 waiting_jobs=$((jobs + 1))
-# The runs at the station's pace last minutes while they mostly wait: on a first run, with no
-# timings of its own yet, ctest is told which they are, so they start first and overlap the rest.
+# The long runs last minutes while they mostly wait: on a first run, with no timings of its own
+# yet, ctest is told which they are, so that the longest start first.
 costs=build/Testing/Temporary/CTestCostData.txt
 if [[ ! -f $costs ]]; then
   mkdir -p "$(dirname "$costs")"
@@ -38,11 +38,9 @@ if [[ ! -f $costs ]]; then
     echo ---
   } > "$costs"
 fi
-ctest --test-dir build --output-on-failure -j "$waiting_jobs"
-# Once more under the station PC's Spanish locale: no number may follow the C library's locale.
 # The end-to-end runs whose point is timing, signals, the bus or the roof take minutes: they run in
-# the other two passes; the number formats they show are those the unit tests and the data-files
-# and datalogger runs check here.
+# the normal and sanitizer passes; the number formats they show are those the unit tests and the
+# data-files and datalogger runs check under the Spanish locale.
 timing_runs='BatteryE2ETest|RoofE2ETest|QuitSignalsE2ETest|WeatherDisplayE2ETest|StationSettingsE2ETest'
 timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTest|HeadlessE2ETest\.(MasterOver|ListenOnly)'
 # Orders at the real station's pace take two minutes a transport: once, in the normal pass. So
@@ -51,6 +49,17 @@ timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTes
 # archive's three-minute runs too: its writer thread runs under the sanitizers in its unit tests.
 paced_runs='OrdersE2ETest|PresenceE2ETest|WebPageE2ETest|SafetyInTimeE2ETest|NotificationsE2ETest|MqttE2ETest'
 paced_runs+='|HistoryE2ETest'
+# The runs at the station's pace mostly wait on it: they run side by side, apart from the rest,
+# which keeps both cores.
+ctest --test-dir build --output-on-failure -j 6 -R "$paced_runs" >build/paced-runs.log 2>&1 &
+paced=$!
+rest_status=0
+ctest --test-dir build --output-on-failure -j "$waiting_jobs" -E "$paced_runs" || rest_status=$?
+paced_status=0
+wait "$paced" || paced_status=$?
+cat build/paced-runs.log
+((rest_status == 0 && paced_status == 0))
+# Once more under the station PC's Spanish locale: no number may follow the C library's locale.
 LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$waiting_jobs" \
   -E "$timing_runs|$paced_runs"
 
