@@ -63,6 +63,7 @@ void BM_ArchiveAYearOfMinutes(benchmark::State& state) {
             }
         }
         archive.updateNights(nights);
+        archive.updateSummaries(kYearStart, kYearStart + qint64(kYearMinutes) * 60);
         archive.close();
         state.counters["MB/year"] = QFileInfo(place.path).size() / 1e6;
     }
@@ -131,7 +132,8 @@ struct YearArchive {
                 batch.clear();
             }
         }
-        ready = archive.updateNights(nights);
+        ready = archive.updateNights(nights) &&
+                archive.updateSummaries(kYearStart, kYearStart + qint64(kYearMinutes) * 60);
     }
 };
 
@@ -172,8 +174,7 @@ void BM_NightsOfAYear(benchmark::State& state) {
 }
 void BM_WhatIfOfAYear(benchmark::State& state) {
     askTheYear(state, [](zaq::Archive& a) {
-        return zaq::whatIf(a.minutes(kYearStart, kYearEnd, zaq::kWhatIfValues),
-                           {70, 30, 40, 18.5, 10});
+        return a.whatIf(kYearStart, kYearEnd, {70, 30, 40, 18.5, 10});
     });
 }
 // 0: SQLite, 1: PostgreSQL.

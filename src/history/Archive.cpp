@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
+#include <tuple>
 
 namespace zaq {
 namespace {
@@ -16,6 +18,53 @@ QAtomicInt connections;
 
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
+
+// What the long-range charts draw.
+const std::vector<MinuteValue> kChartValues = {
+    MinuteValue::Temperature,    MinuteValue::Humidity, MinuteValue::DewPoint,
+    MinuteValue::PressureSea,    MinuteValue::Cloud,    MinuteValue::RainSensor,
+    MinuteValue::WindMean10,     MinuteValue::WindMax,  MinuteValue::SkyBrightness,
+    MinuteValue::SolarRadiation, MinuteValue::RainDay};
+
+// The summaries of the charted values: each value's sum, count, minimum and maximum.
+QString summaryColumnsSql() {
+    QString sql =
+        QStringLiteral("station TEXT NOT NULL, t BIGINT NOT NULL, minutes INTEGER NOT NULL");
+    for (const MinuteValue v : kChartValues) {
+        sql += QStringLiteral(
+                   ", %1_sum DOUBLE PRECISION, %1_n INTEGER, %1_min DOUBLE PRECISION, "
+                   "%1_max DOUBLE PRECISION")
+                   .arg(QLatin1String(kMinuteColumns[static_cast<std::size_t>(v)]));
+    }
+    return sql + QStringLiteral(", PRIMARY KEY (station, t)");
+}
+
+// A summary's rows made from the finer table's: from the minutes, or the hours from the tens.
+QString summarySql(const QString& table, const QString& from, int seconds, bool ofMinutes,
+                   const QString& where) {
+    QString names = QStringLiteral("station, t, minutes");
+    QString select =
+        QStringLiteral("station, (t / %1) * %1, %2")
+            .arg(seconds)
+            .arg(ofMinutes ? QStringLiteral("COUNT(*)") : QStringLiteral("SUM(minutes)"));
+    QString update = QStringLiteral("minutes = excluded.minutes");
+    for (const MinuteValue v : kChartValues) {
+        const QLatin1String c(kMinuteColumns[static_cast<std::size_t>(v)]);
+        for (const char* part : {"_sum", "_n", "_min", "_max"}) {
+            names += QStringLiteral(", ") + c + QLatin1String(part);
+            update += QStringLiteral(", %1%2 = excluded.%1%2").arg(c, QLatin1String(part));
+        }
+        select += ofMinutes
+                      ? QStringLiteral(", SUM(%1), COUNT(%1), MIN(%1), MAX(%1)").arg(c)
+                      : QStringLiteral(", SUM(%1_sum), SUM(%1_n), MIN(%1_min), MAX(%1_max)").arg(c);
+    }
+    return QStringLiteral(
+               "INSERT INTO %1 (%2) SELECT %3 FROM %4 %5 GROUP BY station, t / %6 "
+               "ON CONFLICT (station, t) DO UPDATE SET %7")
+        .arg(table, names, select, from, where)
+        .arg(seconds)
+        .arg(update);
+}
 
 // Each schema version's statements, applied in order to an archive of an older one.
 struct Migration {
@@ -33,12 +82,12 @@ QString minuteColumnsSql() {
 
 // SQLite keeps the minutes in their key's own tree, without a second one for the key.
 std::vector<Migration> migrations(bool sqlite) {
+    const QString rowid = sqlite ? QStringLiteral(" WITHOUT ROWID") : QString();
     return {
         {1,
          {QStringLiteral("CREATE TABLE minutes (station TEXT NOT NULL, t BIGINT NOT NULL, "
                          "span INTEGER NOT NULL") +
-              minuteColumnsSql() + QStringLiteral(", PRIMARY KEY (station, t))") +
-              (sqlite ? QStringLiteral(" WITHOUT ROWID") : QString()),
+              minuteColumnsSql() + QStringLiteral(", PRIMARY KEY (station, t))") + rowid,
           QStringLiteral("CREATE TABLE events (station TEXT NOT NULL, t BIGINT NOT NULL, "
                          "key TEXT NOT NULL, text TEXT NOT NULL)"),
           QStringLiteral("CREATE INDEX events_by_time ON events (station, t)"),
@@ -47,6 +96,14 @@ std::vector<Migration> migrations(bool sqlite) {
                          "open_hours DOUBLE PRECISION, mean_cloud DOUBLE PRECISION, "
                          "best_sky DOUBLE PRECISION, median_sky DOUBLE PRECISION, "
                          "rain_mm DOUBLE PRECISION, PRIMARY KEY (station, night))")}},
+        // Long ranges are charted from ten-minute and hourly summaries, made from what is there.
+        {2,
+         {QStringLiteral("CREATE TABLE tens (%1)").arg(summaryColumnsSql()) + rowid,
+          QStringLiteral("CREATE TABLE hours (%1)").arg(summaryColumnsSql()) + rowid,
+          summarySql(QStringLiteral("tens"), QStringLiteral("minutes"), 600, true,
+                     QStringLiteral("WHERE 1 = 1")),
+          summarySql(QStringLiteral("hours"), QStringLiteral("tens"), 3600, false,
+                     QStringLiteral("WHERE 1 = 1"))}},
     };
 }
 
@@ -75,13 +132,6 @@ QString insertMinuteSql(std::size_t rows) {
     return QStringLiteral("INSERT INTO minutes (%1) VALUES %2 ON CONFLICT (station, t) DO NOTHING")
         .arg(names, values.join(QStringLiteral(", ")));
 }
-
-// What the long-range charts draw.
-const std::vector<MinuteValue> kChartValues = {
-    MinuteValue::Temperature,    MinuteValue::Humidity, MinuteValue::DewPoint,
-    MinuteValue::PressureSea,    MinuteValue::Cloud,    MinuteValue::RainSensor,
-    MinuteValue::WindMean10,     MinuteValue::WindMax,  MinuteValue::SkyBrightness,
-    MinuteValue::SolarRadiation, MinuteValue::RainDay};
 
 const char* const kNightColumns[] = {"night",      "dark_hours", "safe_hours", "open_hours",
                                      "mean_cloud", "best_sky",   "median_sky", "rain_mm"};
@@ -281,7 +331,11 @@ std::optional<int> Archive::insertMinutes(const std::vector<MinuteRow>& rows, bo
         }
         written += std::max(0, q.numRowsAffected());
     }
-    if ((nights && !updateNights(touched)) || !db_.commit()) {
+    const auto [oldest, newest] = std::minmax_element(
+        rows.begin(), rows.end(), [](const MinuteRow& a, const MinuteRow& b) { return a.t < b.t; });
+    if ((nights && !rows.empty() &&
+         (!updateNights(touched) || !updateSummaries(oldest->t, newest->t + 1))) ||
+        !db_.commit()) {
         fail(QStringLiteral("no se escribe"), db_.lastError().text());
         db_.rollback();
         return std::nullopt;
@@ -438,27 +492,80 @@ std::optional<HistoryTable> Archive::answer(QSqlQuery& q, HistoryTable table) {
 
 std::optional<HistoryTable> Archive::series(qint64 from, qint64 to, int points) {
     const qint64 span = std::max<qint64>(60, (to - from + points - 1) / std::max(points, 1));
-    const qint64 bucket = (span + 59) / 60 * 60;
+    // The coarsest table whose rows fit whole in a bucket: a year reads 8760 hours, not 525600
+    // minutes.
+    const qint64 level = span >= 3600 ? 3600 : span >= 600 ? 600 : 60;
+    const qint64 bucket = (span + level - 1) / level * level;
+    const qint64 first = from / level * level;
     HistoryTable table;
     table.columns << QStringLiteral("t") << QStringLiteral("minutes");
-    QString select = QStringLiteral("MIN(t), COUNT(*)");
+    QString select =
+        level == 60 ? QStringLiteral("MIN(t), COUNT(*)") : QStringLiteral("MIN(t), SUM(minutes)");
     for (const MinuteValue v : kChartValues) {
-        const QLatin1String column(kMinuteColumns[static_cast<std::size_t>(v)]);
-        select += QStringLiteral(", AVG(%1), MIN(%1), MAX(%1)").arg(column);
-        table.columns << column + QStringLiteral("_mean") << column + QStringLiteral("_min")
-                      << column + QStringLiteral("_max");
+        const QLatin1String c(kMinuteColumns[static_cast<std::size_t>(v)]);
+        select += level == 60 ? QStringLiteral(", AVG(%1), MIN(%1), MAX(%1)").arg(c)
+                              : QStringLiteral(
+                                    ", SUM(%1_sum) / NULLIF(SUM(%1_n), 0), MIN(%1_min), "
+                                    "MAX(%1_max)")
+                                    .arg(c);
+        table.columns << c + QStringLiteral("_mean") << c + QStringLiteral("_min")
+                      << c + QStringLiteral("_max");
     }
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM minutes WHERE station = ? AND t >= ? AND t < ? "
-                             "GROUP BY (t - %2) / %3 ORDER BY 1")
-                  .arg(select)
-                  .arg(from)
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE station = ? AND t >= ? AND t < ? "
+                             "GROUP BY (t - %3) / %4 ORDER BY 1")
+                  .arg(select, level == 3600  ? QStringLiteral("hours")
+                               : level == 600 ? QStringLiteral("tens")
+                                              : QStringLiteral("minutes"))
+                  .arg(first)
                   .arg(bucket));
+    q.addBindValue(place_.station);
+    q.addBindValue(first);
+    q.addBindValue(to);
+    return answer(q, std::move(table));
+}
+
+bool Archive::updateSummaries(qint64 from, qint64 to) {
+    const qint64 first = from / 3600 * 3600;
+    const qint64 last = (to + 3599) / 3600 * 3600;
+    const QString where =
+        QStringLiteral("WHERE station = ? AND t >= %1 AND t < %2").arg(first).arg(last);
+    for (const auto& [table, finer, seconds] :
+         {std::tuple{"tens", "minutes", 600}, std::tuple{"hours", "tens", 3600}}) {
+        QSqlQuery q(db_);
+        q.prepare(
+            summarySql(QLatin1String(table), QLatin1String(finer), seconds, seconds == 600, where));
+        q.addBindValue(place_.station);
+        if (!q.exec()) {
+            return fail(QStringLiteral("no se resumen las horas"), q.lastError().text());
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<WhatIfNight>> Archive::whatIf(qint64 from, qint64 to,
+                                                        const ProposedLimits& limits) {
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT t, span, CASE WHEN %1 THEN 1 ELSE 0 END, CASE WHEN "
+                             "sun_altitude < %2 THEN 1 ELSE 0 END, COALESCE(safe_unattended, 0) "
+                             "FROM minutes WHERE station = ? AND t >= ? AND t < ? ORDER BY t")
+                  .arg(permittedSql(limits))
+                  .arg(kAstronomicalNight));
     q.addBindValue(place_.station);
     q.addBindValue(from);
     q.addBindValue(to);
-    return answer(q, std::move(table));
+    if (!q.exec()) {
+        fail(QStringLiteral("no se lee"), q.lastError().text());
+        return std::nullopt;
+    }
+    std::vector<WhatIfMinute> minutes;
+    while (q.next()) {
+        minutes.push_back({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt() != 0,
+                           q.value(3).toInt() != 0, q.value(4).toDouble() > 0});
+    }
+    return zaq::whatIf(minutes, limits.reopenDelayMinutes);
 }
 
 std::optional<HistoryTable> Archive::nightsTable(const QDate& from, const QDate& to) {

@@ -12,6 +12,7 @@
 
 #include "history/MinuteRow.h"
 #include "history/NightStats.h"
+#include "history/WhatIf.h"
 
 namespace zaq {
 
@@ -52,7 +53,8 @@ class Archive {
     QString setAside() const { return setAside_; }
 
     // The rows not yet there are written in one transaction; the number written, or empty on
-    // failure (nothing written). The nights of the rows are brought up to date unless deferred.
+    // failure (nothing written). The nights and summaries of the rows are brought up to date
+    // unless deferred.
     std::optional<int> insertMinutes(const std::vector<MinuteRow>& rows, bool updateNights = true);
     bool insertEvents(const std::vector<EventRow>& events);
     bool updateNights(const std::set<QDate>& nights);
@@ -71,11 +73,18 @@ class Archive {
     std::vector<NightRow> nights(const QDate& from, const QDate& to);
 
     // The charted values of the range in at most `points` buckets of whole minutes, each with
-    // its minutes counted and every value's mean, minimum and maximum: the database aggregates.
+    // its minutes counted and every value's mean, minimum and maximum: the database aggregates,
+    // from the minutes, or for long ranges from its ten-minute and hourly summaries.
     std::optional<HistoryTable> series(qint64 from, qint64 to, int points);
     std::optional<HistoryTable> nightsTable(const QDate& from, const QDate& to);
+    // The range's minutes replayed against the limits, night by night.
+    std::optional<std::vector<WhatIfNight>> whatIf(qint64 from, qint64 to,
+                                                   const ProposedLimits& limits);
+    // The ten-minute and hourly summaries of the whole hours of the range, made again from its
+    // minutes.
+    bool updateSummaries(qint64 from, qint64 to);
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
   private:
     bool connect();

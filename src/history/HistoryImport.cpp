@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -146,7 +147,8 @@ HistoryImport::Summary HistoryImport::run(const QStringList& paths) {
         progress_.bytesDone += QFileInfo(file).size();
         report(false);
     }
-    if (!p_.archive.updateNights(nights_)) {
+    if (!p_.archive.updateNights(nights_) ||
+        (newest_ >= oldest_ && !p_.archive.updateSummaries(oldest_, newest_ + 1))) {
         p_.say(QStringLiteral("No se calculan las noches: ") + p_.archive.error());
         summary_.failed = true;
     }
@@ -257,6 +259,8 @@ bool HistoryImport::store(std::vector<MinuteRow>& rows) {
         progress_.rows += static_cast<qint64>(batch.size());
         for (const MinuteRow& row : batch) {
             nights_.insert(nightOf(row.t));
+            oldest_ = std::min(oldest_, row.t);
+            newest_ = std::max(newest_, row.t);
         }
         report(false);
     }

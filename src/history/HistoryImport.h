@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -63,6 +64,8 @@ class HistoryImport {
     QElapsedTimer clock_;
     qint64 lastReportMs_ = -1;
     std::set<QDate> nights_;
+    qint64 oldest_ = std::numeric_limits<qint64>::max();
+    qint64 newest_ = std::numeric_limits<qint64>::min();
 };
 
 // Files to import among the paths: the files themselves, and in a folder its files of the three

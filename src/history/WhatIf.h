@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 #include <optional>
 #include <vector>
-
-#include "history/MinuteRow.h"
 
 namespace zaq {
 
@@ -13,7 +12,7 @@ namespace zaq {
 struct ProposedLimits {
     std::optional<double> cloud;  // % above which it is unsafe
     std::optional<double> rain;   // % above which it is unsafe
-    std::optional<double> wind;   // km/h above which it is unsafe
+    std::optional<double> wind;   // km/h (the gust) above which it is unsafe
     std::optional<double> sky;    // mag/arcsec² below which it is unsafe
     double reopenDelayMinutes = 10;
 };
@@ -25,12 +24,22 @@ struct WhatIfNight {
     double wouldSafeHours = 0;  // under the proposed limits
 };
 
-// The values the replay reads.
-extern const std::vector<MinuteValue> kWhatIfValues;
+// A minute as the replay needs it, judged against the limits by the database.
+struct WhatIfMinute {
+    qint64 t;
+    int span;
+    bool permitted;
+    bool dark;  // astronomical night
+    bool safe;  // as judged then
+};
 
-// The rows oldest first. A value the limit needs and the row lacks, or a gap in the rows, is
-// unsafe, as stale data are; after an unsafe moment it is safe again only after the delay of
-// unbroken permission.
-std::vector<WhatIfNight> whatIf(const std::vector<MinuteRow>& rows, const ProposedLimits& limits);
+// The condition the limits set, for the database: a limit passed, or a value it needs missing,
+// is not permitted.
+QString permittedSql(const ProposedLimits& limits);
+
+// The minutes oldest first. A gap in them is unsafe, as stale data are; after an unsafe moment it
+// is safe again only after the delay of unbroken permission.
+std::vector<WhatIfNight> whatIf(const std::vector<WhatIfMinute>& minutes,
+                                double reopenDelayMinutes);
 
 }  // namespace zaq

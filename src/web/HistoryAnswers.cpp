@@ -70,15 +70,18 @@ struct Reading {
 
 HistoryReader::Work whatIfWork(qint64 from, qint64 to, const ProposedLimits& limits) {
     return [from, to, limits](Archive& archive) -> std::optional<HistoryTable> {
-        std::vector<MinuteRow> rows = archive.minutes(from, to, kWhatIfValues);
+        const auto nights = archive.whatIf(from, to, limits);
+        if (!nights) {
+            return std::optional<HistoryTable>();
+        }
         HistoryTable table;
         table.columns = {QStringLiteral("night"), QStringLiteral("dark_hours"),
                          QStringLiteral("safe_hours"), QStringLiteral("would_safe_hours")};
-        for (const WhatIfNight& n : whatIf(rows, limits)) {
+        for (const WhatIfNight& n : *nights) {
             table.rows.push_back(
                 {n.night.toString(Qt::ISODate), n.darkHours, n.safeHours, n.wouldSafeHours});
         }
-        return table;
+        return std::optional<HistoryTable>(table);
     };
 }
 

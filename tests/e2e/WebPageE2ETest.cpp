@@ -297,6 +297,7 @@ TEST(WebPageE2ETest, TheHistoryViewShowsAMonthOfTheArchive) {
         }
         ASSERT_TRUE(archive.insertMinutes(rows, false));
         ASSERT_TRUE(archive.updateNights(nights));
+        ASSERT_TRUE(archive.updateSummaries(now - 30 * 86400, now));
     }
     QFile ini(run.dir() + "/zaq.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

@@ -10,8 +10,9 @@ namespace {
 
 using V = MinuteValue;
 
-// Two hours of minutes, the temperature rising a degree a minute from 0: ten points of twelve
-// minutes each, with their means, minima and maxima worked out by the database.
+// Two hours of minutes, the temperature rising a degree a minute from 0, asked in at most ten
+// points: six of twenty minutes from the ten-minute summaries; in at most 200, every minute. The
+// means, minima and maxima are the database's.
 TEST(HistoryQueriesTest, ARangeIsAggregatedToItsPointsByTheDatabase) {
     QTemporaryDir dir;
     Archive archive({"sqlite", dir.filePath("h.sqlite"), "", "obs"});
@@ -27,15 +28,19 @@ TEST(HistoryQueriesTest, ARangeIsAggregatedToItsPointsByTheDatabase) {
     ASSERT_EQ(archive.insertMinutes(rows), 120);
     const auto table = archive.series(start, start + 7200, 10);
     ASSERT_TRUE(table);
-    ASSERT_EQ(table->rows.size(), 10u);
+    ASSERT_EQ(table->rows.size(), 6u);
     const auto column = [&](const char* name) { return table->columns.indexOf(name); };
     const auto& third = table->rows[2];
-    EXPECT_EQ(third[column("t")].toLongLong(), start + 24 * 60);
-    EXPECT_EQ(third[column("minutes")].toLongLong(), 12);
-    EXPECT_DOUBLE_EQ(third[column("temperature_mean")].toDouble(), 29.5);
-    EXPECT_DOUBLE_EQ(third[column("temperature_min")].toDouble(), 24);
-    EXPECT_DOUBLE_EQ(third[column("temperature_max")].toDouble(), 35);
+    EXPECT_EQ(third[column("t")].toLongLong(), start + 40 * 60);
+    EXPECT_EQ(third[column("minutes")].toLongLong(), 20);
+    EXPECT_DOUBLE_EQ(third[column("temperature_mean")].toDouble(), 49.5);
+    EXPECT_DOUBLE_EQ(third[column("temperature_min")].toDouble(), 40);
+    EXPECT_DOUBLE_EQ(third[column("temperature_max")].toDouble(), 59);
     EXPECT_TRUE(third[column("humidity_mean")].isNull()) << "a value never read is no zero";
+    const auto minutes = archive.series(start, start + 7200, 200);
+    ASSERT_TRUE(minutes);
+    ASSERT_EQ(minutes->rows.size(), 120u);
+    EXPECT_DOUBLE_EQ(minutes->rows[119][column("temperature_max")].toDouble(), 119);
 }
 
 // A dark night of four hours: clear but for a cloud of 75 % from the first hour's end for ten
@@ -65,7 +70,13 @@ TEST_P(WhatIfTest, TheArchivedNightIsJudgedAgainstTheProposedLimits) {
         row[V::SafeUnattended] = m > 80 ? 1 : 0;
         rows.push_back(row);
     }
-    const std::vector<WhatIfNight> nights = whatIf(rows, GetParam().limits);
+    QTemporaryDir dir;
+    Archive archive({"sqlite", dir.filePath("h.sqlite"), "", "obs"});
+    ASSERT_TRUE(archive.open());
+    ASSERT_TRUE(archive.insertMinutes(rows));
+    const auto judged = archive.whatIf(dusk, dusk + 86400, GetParam().limits);
+    ASSERT_TRUE(judged) << archive.error().toStdString();
+    const std::vector<WhatIfNight>& nights = *judged;
     ASSERT_EQ(nights.size(), 1u);
     EXPECT_EQ(nights[0].night, QDate(2026, 1, 10));
     EXPECT_DOUBLE_EQ(nights[0].darkHours, 220 / 60.0);
