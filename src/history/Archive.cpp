@@ -548,9 +548,11 @@ std::optional<std::vector<WhatIfNight>> Archive::whatIf(qint64 from, qint64 to,
                                                         const ProposedLimits& limits) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT t, span, CASE WHEN %1 THEN 1 ELSE 0 END, CASE WHEN "
-                             "sun_altitude < %2 THEN 1 ELSE 0 END, COALESCE(safe_unattended, 0) "
-                             "FROM minutes WHERE station = ? AND t >= ? AND t < ? ORDER BY t")
+    // The three judgements in one number: a server sends a year's minutes as text.
+    q.prepare(QStringLiteral("SELECT t, span, CASE WHEN %1 THEN 1 ELSE 0 END + CASE WHEN "
+                             "sun_altitude < %2 THEN 2 ELSE 0 END + CASE WHEN safe_unattended > 0 "
+                             "THEN 4 ELSE 0 END FROM minutes WHERE station = ? AND t >= ? AND "
+                             "t < ? ORDER BY t")
                   .arg(permittedSql(limits))
                   .arg(kAstronomicalNight));
     q.addBindValue(place_.station);
@@ -562,8 +564,9 @@ std::optional<std::vector<WhatIfNight>> Archive::whatIf(qint64 from, qint64 to,
     }
     std::vector<WhatIfMinute> minutes;
     while (q.next()) {
-        minutes.push_back({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt() != 0,
-                           q.value(3).toInt() != 0, q.value(4).toDouble() > 0});
+        const int judged = q.value(2).toInt();
+        minutes.push_back({q.value(0).toLongLong(), q.value(1).toInt(), (judged & 1) != 0,
+                           (judged & 2) != 0, (judged & 4) != 0});
     }
     return zaq::whatIf(minutes, limits.reopenDelayMinutes);
 }
