@@ -50,7 +50,9 @@ timing_runs+='|AutomationE2ETest|AlpacaE2ETest|IndiE2ETest|RegistrationSwitchTes
 paced_runs='OrdersE2ETest|PresenceE2ETest|WebPageE2ETest|SafetyInTimeE2ETest|NotificationsE2ETest|MqttE2ETest'
 paced_runs+='|HistoryE2ETest'
 # The runs at the station's pace mostly wait on it: they run side by side, apart from the rest,
-# which keeps both cores.
+# which keeps both cores. The tests are listed once first: each ctest would otherwise write the
+# freshly built programs' lists of tests while the other reads them.
+ctest --test-dir build -N >/dev/null
 ctest --test-dir build --output-on-failure -j 6 -R "$paced_runs" >build/paced-runs.log 2>&1 &
 paced=$!
 rest_status=0
