@@ -30,6 +30,22 @@ MinuteRow syntheticMinute(int i) {
     return row;
 }
 
+// A synthetic year in batches as the import writes them, then its nights and summaries.
+bool fillYear(zaq::Archive& archive) {
+    std::set<QDate> nights;
+    std::vector<MinuteRow> batch;
+    for (int i = 0; i < kYearMinutes; ++i) {
+        batch.push_back(syntheticMinute(i));
+        nights.insert(zaq::nightOf(batch.back().t));
+        if (batch.size() == 5000 || i == kYearMinutes - 1) {
+            archive.insertMinutes(batch, false);
+            batch.clear();
+        }
+    }
+    return archive.updateNights(nights) &&
+           archive.updateSummaries(kYearStart, kYearStart + qint64(kYearMinutes) * 60);
+}
+
 // The live writer's way: one minute, its night, one transaction, the file opened and closed.
 void BM_ArchiveOneLiveMinute(benchmark::State& state) {
     QTemporaryDir dir;
@@ -52,18 +68,7 @@ void BM_ArchiveAYearOfMinutes(benchmark::State& state) {
         const zaq::ArchivePlace place{"sqlite", dir.filePath("h.sqlite"), "", "obs"};
         zaq::Archive archive(place);
         archive.open();
-        std::set<QDate> nights;
-        std::vector<MinuteRow> batch;
-        for (int i = 0; i < kYearMinutes; ++i) {
-            batch.push_back(syntheticMinute(i));
-            nights.insert(zaq::nightOf(batch.back().t));
-            if (batch.size() == 5000 || i == kYearMinutes - 1) {
-                archive.insertMinutes(batch, false);
-                batch.clear();
-            }
-        }
-        archive.updateNights(nights);
-        archive.updateSummaries(kYearStart, kYearStart + qint64(kYearMinutes) * 60);
+        fillYear(archive);
         archive.close();
         state.counters["MB/year"] = QFileInfo(place.path).size() / 1e6;
     }
@@ -122,18 +127,7 @@ struct YearArchive {
         if (!archive.open()) {
             return;
         }
-        std::vector<MinuteRow> batch;
-        std::set<QDate> nights;
-        for (int i = 0; i < kYearMinutes; ++i) {
-            batch.push_back(syntheticMinute(i));
-            nights.insert(zaq::nightOf(batch.back().t));
-            if (batch.size() == 5000 || i == kYearMinutes - 1) {
-                archive.insertMinutes(batch, false);
-                batch.clear();
-            }
-        }
-        ready = archive.updateNights(nights) &&
-                archive.updateSummaries(kYearStart, kYearStart + qint64(kYearMinutes) * 60);
+        ready = fillYear(archive);
     }
 };
 
