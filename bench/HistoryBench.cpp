@@ -127,7 +127,8 @@ struct YearArchive {
         if (!archive.open()) {
             return;
         }
-        ready = fillYear(archive);
+        // An archive a year old has long been vacuumed: the questions do not pay for the fill.
+        ready = fillYear(archive) && (!server || server->sql("historia", "VACUUM ANALYZE"));
     }
 };
 

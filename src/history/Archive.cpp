@@ -133,6 +133,9 @@ QString insertMinuteSql(std::size_t rows) {
         .arg(names, values.join(QStringLiteral(", ")));
 }
 
+// Above any span a row has: a minute, five, or the datalogger's ten.
+constexpr qint64 kSpanLimit = 4096;
+
 const char* const kNightColumns[] = {"night",      "dark_hours", "safe_hours", "open_hours",
                                      "mean_cloud", "best_sky",   "median_sky", "rain_mm"};
 
@@ -548,13 +551,16 @@ std::optional<std::vector<WhatIfNight>> Archive::whatIf(qint64 from, qint64 to,
                                                         const ProposedLimits& limits) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    // The three judgements in one number: a server sends a year's minutes as text.
-    q.prepare(QStringLiteral("SELECT t, span, CASE WHEN %1 THEN 1 ELSE 0 END + CASE WHEN "
-                             "sun_altitude < %2 THEN 2 ELSE 0 END + CASE WHEN safe_unattended > 0 "
-                             "THEN 4 ELSE 0 END FROM minutes WHERE station = ? AND t >= ? AND "
-                             "t < ? ORDER BY t")
+    // Each minute in one number, its time, span and three judgements: a server sends a year's
+    // minutes as text, and each value read costs the client as much as the server.
+    q.prepare(QStringLiteral("SELECT (t * %3 + CASE WHEN span < %3 THEN span ELSE %3 - 1 END) * 8 "
+                             "+ CASE WHEN %1 THEN 1 ELSE 0 END + CASE "
+                             "WHEN sun_altitude < %2 THEN 2 ELSE 0 END + CASE WHEN "
+                             "safe_unattended > 0 THEN 4 ELSE 0 END FROM minutes WHERE station = "
+                             "? AND t >= ? AND t < ?")
                   .arg(permittedSql(limits))
-                  .arg(kAstronomicalNight));
+                  .arg(kAstronomicalNight)
+                  .arg(kSpanLimit));
     q.addBindValue(place_.station);
     q.addBindValue(from);
     q.addBindValue(to);
@@ -562,11 +568,21 @@ std::optional<std::vector<WhatIfNight>> Archive::whatIf(qint64 from, qint64 to,
         fail(QStringLiteral("no se lee"), q.lastError().text());
         return std::nullopt;
     }
-    std::vector<WhatIfMinute> minutes;
+    std::vector<qint64> packed;
     while (q.next()) {
-        const int judged = q.value(2).toInt();
-        minutes.push_back({q.value(0).toLongLong(), q.value(1).toInt(), (judged & 1) != 0,
-                           (judged & 2) != 0, (judged & 4) != 0});
+        packed.push_back(q.value(0).toLongLong());
+    }
+    // Put in time order here, the time being the number's highest part: a server told to
+    // order a year sorts it or walks its index, and either costs more than the whole answer.
+    if (!std::is_sorted(packed.begin(), packed.end())) {
+        std::sort(packed.begin(), packed.end());
+    }
+    std::vector<WhatIfMinute> minutes;
+    minutes.reserve(packed.size());
+    for (const qint64 p : packed) {
+        const qint64 timeAndSpan = p / 8;
+        minutes.push_back({timeAndSpan / kSpanLimit, static_cast<int>(timeAndSpan % kSpanLimit),
+                           (p & 1) != 0, (p & 2) != 0, (p & 4) != 0});
     }
     return zaq::whatIf(minutes, limits.reopenDelayMinutes);
 }
