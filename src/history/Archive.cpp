@@ -118,11 +118,24 @@ double number(const QVariant& v) {
 // Many rows a statement: a server answers once for them all.
 constexpr std::size_t kRowsPerInsert = 50;
 
-QString insertMinuteSql(std::size_t rows) {
+// The values some row knows: one unknown in every row stays NULL without being sent, as most
+// of a monthly table's are.
+std::vector<std::size_t> knownValues(const std::vector<MinuteRow>& rows) {
+    std::vector<std::size_t> known;
+    for (std::size_t v = 0; v < kMinuteColumns.size(); ++v) {
+        if (std::any_of(rows.begin(), rows.end(),
+                        [v](const MinuteRow& row) { return !std::isnan(row.values[v]); })) {
+            known.push_back(v);
+        }
+    }
+    return known;
+}
+
+QString insertMinuteSql(std::size_t rows, const std::vector<std::size_t>& known) {
     QString names = QStringLiteral("station, t, span");
     QString marks = QStringLiteral("?, ?, ?");
-    for (const char* column : kMinuteColumns) {
-        names += QStringLiteral(", ") + QLatin1String(column);
+    for (const std::size_t v : known) {
+        names += QStringLiteral(", ") + QLatin1String(kMinuteColumns[v]);
         marks += QStringLiteral(", ?");
     }
     QStringList values;
@@ -302,9 +315,10 @@ std::optional<int> Archive::insertMinutes(const std::vector<MinuteRow>& rows, bo
         fail(QStringLiteral("no se escribe"), db_.lastError().text());
         return std::nullopt;
     }
+    const std::vector<std::size_t> known = knownValues(rows);
     QSqlQuery full(db_);
     if (rows.size() >= kRowsPerInsert) {
-        full.prepare(insertMinuteSql(kRowsPerInsert));
+        full.prepare(insertMinuteSql(kRowsPerInsert, known));
     }
     int written = 0;
     std::set<QDate> touched;
@@ -313,15 +327,15 @@ std::optional<int> Archive::insertMinutes(const std::vector<MinuteRow>& rows, bo
         QSqlQuery tail(db_);
         QSqlQuery& q = count == kRowsPerInsert ? full : tail;
         if (count != kRowsPerInsert) {
-            tail.prepare(insertMinuteSql(count));
+            tail.prepare(insertMinuteSql(count, known));
         }
         for (std::size_t i = from; i < from + count; ++i) {
             const MinuteRow& row = rows[i];
             q.addBindValue(place_.station);
             q.addBindValue(row.t);
             q.addBindValue(row.span);
-            for (const double v : row.values) {
-                q.addBindValue(value(v));
+            for (const std::size_t v : known) {
+                q.addBindValue(value(row.values[v]));
             }
             if (nights) {
                 touched.insert(nightOf(row.t));

@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "graphs/GraphRecord.h"
 #include "history/Archive.h"
@@ -39,26 +42,64 @@ const std::vector<V> kDataLogColumns = {
     V::SolarRadiation, V::SkyBrightness, V::Temperature,   V::Humidity, V::DewPoint,
     V::WindMean10,     V::WindMean,      V::WindDirection, V::Supply};
 
-std::optional<double> decimal(QByteArray text) {
-    bool ok = false;
-    const double v = text.replace(',', '.').trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+// A table's fields are read in place: a year of them through QByteArray copies took seconds.
+using Field = std::string_view;
+
+Field trimmed(Field f) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!f.empty() && space(f.front())) {
+        f.remove_prefix(1);
+    }
+    while (!f.empty() && space(f.back())) {
+        f.remove_suffix(1);
+    }
+    return f;
+}
+
+void split(Field line, char separator, std::vector<Field>& fields) {
+    fields.clear();
+    for (std::size_t at = 0;;) {
+        const std::size_t end = line.find(separator, at);
+        fields.push_back(line.substr(at, end == Field::npos ? Field::npos : end - at));
+        if (end == Field::npos) {
+            return;
+        }
+        at = end + 1;
+    }
+}
+
+// "1013,6" or "1013.6", spaces around allowed.
+std::optional<double> decimal(Field text) {
+    text = trimmed(text);
+    std::array<char, 32> point{};
+    if (text.empty() || text.size() > point.size()) {
+        return std::nullopt;
+    }
+    std::replace_copy(text.begin(), text.end(), point.begin(), ',', '.');
+    double v = 0;
+    const char* end = point.data() + text.size();
+    const auto [stop, error] = std::from_chars(point.data(), end, v);
+    return error == std::errc() && stop == end ? std::optional(v) : std::nullopt;
 }
 
 // Whole numbers separated by one character: "05/03/2015", "9:05:00".
-std::optional<std::array<int, 3>> threeNumbers(const QByteArray& text, char separator) {
-    const QList<QByteArray> parts = text.trimmed().split(separator);
+std::optional<std::array<int, 3>> threeNumbers(Field text, char separator) {
+    std::vector<Field> parts;
+    split(trimmed(text), separator, parts);
     std::array<int, 3> numbers{};
     bool ok = parts.size() == 3;
-    for (qsizetype i = 0; ok && i < 3; ++i) {
-        numbers[static_cast<std::size_t>(i)] = parts[i].toInt(&ok);
+    for (std::size_t i = 0; ok && i < 3; ++i) {
+        const Field part = trimmed(parts[i]);
+        const auto [stop, error] =
+            std::from_chars(part.data(), part.data() + part.size(), numbers[i]);
+        ok = !part.empty() && error == std::errc() && stop == part.data() + part.size();
     }
     return ok ? std::optional(numbers) : std::nullopt;
 }
 
 // The UTC seconds of a table's date and time; empty when either is not one. Read by hand: a
 // year of minutes through QDate::fromString would take seconds.
-std::optional<qint64> moment(const QByteArray& date, const QByteArray& time) {
+std::optional<qint64> moment(Field date, Field time) {
     const auto d = threeNumbers(date, '/');
     const auto t = threeNumbers(time, ':');
     if (!d || !t) {
@@ -182,22 +223,25 @@ std::vector<MinuteRow> HistoryImport::readTable(const QString& path, bool datalo
         return rows;
     }
     const std::vector<V>& columns = datalog ? kDataLogColumns : kMonthlyColumns;
+    const QByteArray text = file.readAll();
+    std::vector<Field> fields;
     int number = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    for (Field rest(text.constData(), std::size_t(text.size())); !rest.empty();) {
+        const std::size_t newline = rest.find('\n');
+        const Field line = trimmed(rest.substr(0, newline));
+        rest.remove_prefix(newline == Field::npos ? rest.size() : newline + 1);
         ++number;
-        if (number == 1 || line.isEmpty()) {
+        if (number == 1 || line.empty()) {
             continue;
         }
-        const QList<QByteArray> fields = line.split('\t');
+        split(line, '\t', fields);
         MinuteRow row;
         row.span = datalog ? 600 : 60;
-        const std::optional<qint64> at = fields.size() == 2 + static_cast<qsizetype>(columns.size())
-                                             ? moment(fields[0], fields[1])
-                                             : std::nullopt;
+        const std::optional<qint64> at =
+            fields.size() == 2 + columns.size() ? moment(fields[0], fields[1]) : std::nullopt;
         bool ok = at.has_value();
         for (std::size_t i = 0; ok && i < columns.size(); ++i) {
-            const auto v = decimal(fields[static_cast<qsizetype>(i) + 2]);
+            const auto v = decimal(fields[i + 2]);
             ok = v.has_value();
             row[columns[i]] = v.value_or(kUnknown);
         }
