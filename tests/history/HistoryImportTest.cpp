@@ -42,6 +42,13 @@ class HistoryImportTest : public ::testing::Test {
         QFile file(table);
         EXPECT_TRUE(file.open(QIODevice::Append));
         file.write("01/03/2015\t25:00:00\tbroken\r\n01/04/2015\t00:00:07\t00\t12");
+        QFile datalog(t.dirPath("DataLog_03_2015.txt"));
+        EXPECT_TRUE(datalog.open(QIODevice::WriteOnly));
+        datalog.write(
+            "Dia\tHora\tLluv\tNubes\tBar\tPluv\tPluv.Acu\tLuzD\tLuzN\tTemp\tHrel\tT.Roc\t"
+            "Ane.M\tAne\tVeleta\tFuente \r\n"
+            "02/03/2015\t12:03:00\t00\t20\t1013,2\t000,0\t245,0\t300\t18,50\t-12,5\t65\t"
+            "05,3\t005\t012\t180\t11,5\r\n");
     }
 
     TestContext t;
@@ -61,17 +68,23 @@ TEST_F(HistoryImportTest, TheTablesComeBackAsTheMinutesWrittenAndASecondImportAd
             .run({t.dir.path()});
     };
     const HistoryImport::Summary first = import();
-    EXPECT_EQ(first.files, 2) << "the table and zaqgraf.hex";
+    EXPECT_EQ(first.files, 3) << "the table, the datalog's and zaqgraf.hex";
     EXPECT_EQ(first.bad, 2);
     EXPECT_EQ(said, QStringList({table + ":8930: linea no valida, se salta",
                                  table + ":8931: linea no valida, se salta"}));
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progressText(progress.back()).left(38), "[####################] 2/2 ficheros, 8");
+    EXPECT_EQ(progressText(progress.back()).left(38), "[####################] 3/3 ficheros, 8");
 
     const std::vector<MinuteRow> rows = archive.minutes(0, 2e9);
     const qint64 march = QDateTime(QDate(2015, 3, 1), QTime(0, 0, 7)).toSecsSinceEpoch();
     std::size_t fromTable = 0;
     for (const MinuteRow& row : rows) {
+        if (row.span == 600) {
+            EXPECT_EQ(row.t, QDateTime(QDate(2015, 3, 2), QTime(12, 3)).toSecsSinceEpoch());
+            EXPECT_EQ(row[V::Temperature], -12.5);
+            EXPECT_EQ(row[V::WindDirection], 180);
+            EXPECT_EQ(row[V::Supply], 11.5);
+        }
         if (row.span == 300) {
             const qint64 i = (row.t - march) / 300;
             EXPECT_EQ(row.t, march + i * 300);
@@ -84,14 +97,15 @@ TEST_F(HistoryImportTest, TheTablesComeBackAsTheMinutesWrittenAndASecondImportAd
     }
     EXPECT_EQ(fromTable, static_cast<std::size_t>(written));
     EXPECT_EQ(first.added, static_cast<qint64>(rows.size()));
-    EXPECT_EQ(rows.size() - fromTable, 4u) << "the store's minutes not in the table";
+    EXPECT_EQ(rows.size() - fromTable, 5u)
+        << "the datalog's record, the store's minutes not in the table";
     EXPECT_EQ(archive.nights(QDate(2015, 2, 28), QDate(2015, 3, 31)).size(), 32u);
 
     const HistoryImport::Summary second = import();
     EXPECT_EQ(second.read, first.read);
     EXPECT_EQ(second.added, 0);
     EXPECT_EQ(summaryText(second).toStdString(),
-              QString("Importados 2 ficheros: %1 filas leidas, 0 nuevas en el archivo, %1 ya "
+              QString("Importados 3 ficheros: %1 filas leidas, 0 nuevas en el archivo, %1 ya "
                       "estaban; 2 lineas erroneas saltadas")
                   .arg(first.read)
                   .toStdString());
