@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <csignal>
+#include <set>
 
 #include "Curl.h"
 #include "E2eRun.h"
@@ -114,11 +115,21 @@ TEST_P(HistoryE2ETest, TheArchiveHoldsWhatTheTablesHoldThroughAReadOnlyMinuteAnd
 
     // The web page asks the archive: the minutes as JSON and CSV, the nights, "Simular limites".
     const Curl web(run.portSaid("Web: http://127.0.0.1:"));
-    const QString range = QDateTime::fromSecsSinceEpoch(lastOn - 60).toString("yyyy-MM-ddTHH:mm");
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(lastOn - 60);
+    // To a minute ahead: a minute written as the question leaves is asked for too.
+    const QString range = from.toString("yyyy-MM-ddTHH:mm") + "&to=" +
+                          QDateTime::currentDateTime().addSecs(120).toString("yyyy-MM-ddTHH:mm");
     const Answer chart = web.get("/api/v1/history?points=1000&from=" + range);
     ASSERT_EQ(chart.status, 200) << chart.body.toStdString();
     const QJsonArray buckets = chart.json()["rows"].toArray();
-    EXPECT_GE(buckets.size(), 3 + 17 + 1) << "a point for every archived row";
+    Archive archive(place);
+    ASSERT_TRUE(archive.open());
+    std::set<qint64> archivedMinutes;
+    for (const MinuteRow& row : archive.minutes(0, 4e9)) {
+        archivedMinutes.insert(row.t / 60);
+    }
+    EXPECT_GE(archivedMinutes.size(), 3u + 17 + 1);
+    EXPECT_EQ(buckets.size(), archivedMinutes.size()) << "a point for every archived minute";
     const Answer csv = web.get("/api/v1/history?format=csv&points=1000&from=" + range);
     EXPECT_EQ(csv.status, 200);
     EXPECT_TRUE(csv.body.startsWith("t,minutes,temperature_mean,temperature_min,"));
