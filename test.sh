@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build's tests (in the C
 # locale, then in es_ES.UTF-8), the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the bounded fuzz runs.
+# UndefinedBehaviorSanitizer, then the bounded fuzz runs; and builds and checks the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -64,6 +64,9 @@ cat build/paced-runs.log
 # Once more under the station PC's Spanish locale: no number may follow the C library's locale.
 LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8 ctest --test-dir build --output-on-failure -j "$waiting_jobs" \
   -E "$timing_runs|$paced_runs"
+
+# The Debian package, built with Debian's flags in its own tree, judged by lintian and looked into.
+./scripts/package.sh --check
 
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZAQ_SANITIZE=ON -DZAQ_FUZZ=ON -DZAQ_BENCH=OFF >/dev/null

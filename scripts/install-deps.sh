@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ZAQ needs to build, test and run; with --run, only those to build
-# and run it (./run.sh). Safe to run again: it asks apt only for what is missing.
+# and run it (./run.sh); with --package, those and what its Debian package needs (the INDI
+# drivers' libindi, dpkg-dev and lintian). Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
 
 packages=(
@@ -12,11 +13,14 @@ packages=(
   dbus fonts-dejavu-core
 )
 if [[ "${1:-}" != --run ]]; then
+  packages+=(libindi-dev libnova-dev dpkg-dev lintian)
+fi
+if [[ "${1:-}" != --run && "${1:-}" != --package ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     curl
     dbus-x11 libglib2.0-bin
-    libindi-dev libnova-dev indi-bin
+    indi-bin
     clang libclang-rt-14-dev clang-format
     xvfb xauth
     locales
@@ -46,6 +50,6 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # The tests run a second time under the station PC's Spanish locale.
-if [[ "${1:-}" != --run ]] && ! locale -a 2>/dev/null | grep -qix 'es_ES.utf8'; then
+if [[ -z "${1:-}" ]] && ! locale -a 2>/dev/null | grep -qix 'es_ES.utf8'; then
   "${as_root[@]}" localedef -i es_ES -c -f UTF-8 es_ES.UTF-8
 fi
