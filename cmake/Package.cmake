@@ -6,60 +6,60 @@ set(ZAQ_PACKAGE_MAINTAINER "ZAQ developers <zaq@example.org>"
 
 set(zaq_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/zaq)
 set(zaq_package_dir ${CMAKE_BINARY_DIR}/package)
+set(zaq_man_pages)
+set(zaq_docs)
+
+# Debian wants manual pages and documents compressed with gzip -9, without name or time: <name>
+# is made in the package directory by the commands given (a copy of `sources` without them), then
+# compressed to <name>.gz, which is added to the list named `list`.
+function(zaq_compressed list name sources)
+    set(file ${zaq_package_dir}/${name})
+    set(commands ${ARGN})
+    if(NOT commands)
+        set(commands COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${file})
+    endif()
+    add_custom_command(OUTPUT ${file}.gz
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${zaq_package_dir} ${commands}
+                       COMMAND gzip -9nf ${file}
+                       DEPENDS ${sources} VERBATIM)
+    set(${list} ${${list}} ${file}.gz PARENT_SCOPE)
+endfunction()
 
 # The manual pages of the programs are made from their own --help, so that they never say other
 # than the program; the INDI drivers, started only by indiserver, have pages of their own.
-set(zaq_man_pages)
 function(zaq_man_page target summary)
-    set(page ${zaq_package_dir}/${target}.1.gz)
-    add_custom_command(
-        OUTPUT ${page}
+    zaq_compressed(zaq_man_pages ${target}.1 "${target};${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake"
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                 ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DNAME=${target}
-                "-DSUMMARY=${summary}" -DVERSION=${PROJECT_VERSION} -DOUTPUT=${page}
-                -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-        DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-        VERBATIM)
-    set(zaq_man_pages ${zaq_man_pages} ${page} PARENT_SCOPE)
+                "-DSUMMARY=${summary}" -DVERSION=${PROJECT_VERSION}
+                -DOUTPUT=${zaq_package_dir}/${target}.1
+                -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake)
+    set(zaq_man_pages ${zaq_man_pages} PARENT_SCOPE)
 endfunction()
 zaq_man_page(zaq "compañero de PC de la estacion meteorologica ZAQ")
 zaq_man_page(zaq-station-sim "estacion ZAQ simulada, para pruebas y demostraciones")
 zaq_man_page(zaq-camera-sim "servidor de video y camaras IP simulados, para pruebas")
 foreach(driver indi_zaq_weather indi_zaq_roof)
     if(TARGET ${driver})
-        set(page ${zaq_package_dir}/${driver}.1.gz)
-        add_custom_command(
-            OUTPUT ${page}
-            COMMAND ${CMAKE_COMMAND} -DPAGE=${PROJECT_SOURCE_DIR}/data/man/${driver}.1
-                    -DOUTPUT=${page} -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-            DEPENDS ${PROJECT_SOURCE_DIR}/data/man/${driver}.1 ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-            VERBATIM)
-        list(APPEND zaq_man_pages ${page})
+        zaq_compressed(zaq_man_pages ${driver}.1 ${PROJECT_SOURCE_DIR}/data/man/${driver}.1)
     endif()
 endforeach()
 
-# A package of its own making (no Debian revision) carries its changelog as changelog.gz.
+# A package of its own making (no Debian revision) carries its changelog as changelog.gz, in
+# Debian's format: one entry, for the version built.
 string(TIMESTAMP zaq_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-set(zaq_changelog ${zaq_package_dir}/changelog.gz)
-add_custom_command(
-    OUTPUT ${zaq_changelog}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${zaq_changelog} -DVERSION=${PROJECT_VERSION}
-            "-DMAINTAINER=${ZAQ_PACKAGE_MAINTAINER}" "-DDATE=${zaq_changelog_date}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Changelog.cmake
-    VERBATIM)
+file(WRITE ${CMAKE_BINARY_DIR}/changelog "zaq (${PROJECT_VERSION}) bookworm; urgency=medium
 
-set(zaq_readme ${zaq_package_dir}/README.md.gz)
-add_custom_command(
-    OUTPUT ${zaq_readme}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${zaq_package_dir}/README.md
-    COMMAND gzip -9nf ${zaq_package_dir}/README.md
-    DEPENDS ${PROJECT_SOURCE_DIR}/README.md
-    VERBATIM)
+  * ZAQ ${PROJECT_VERSION}: the version README.md describes.
 
-add_custom_target(zaq_package_files ALL DEPENDS ${zaq_man_pages} ${zaq_changelog} ${zaq_readme})
+ -- ${ZAQ_PACKAGE_MAINTAINER}  ${zaq_changelog_date}
+")
+zaq_compressed(zaq_docs changelog ${CMAKE_BINARY_DIR}/changelog)
+zaq_compressed(zaq_docs README.md ${PROJECT_SOURCE_DIR}/README.md)
+
+add_custom_target(zaq_package_files ALL DEPENDS ${zaq_man_pages} ${zaq_docs})
 install(FILES ${zaq_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${zaq_changelog} ${zaq_readme} data/copyright DESTINATION ${zaq_doc_dir})
+install(FILES ${zaq_docs} data/copyright DESTINATION ${zaq_doc_dir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zaq)

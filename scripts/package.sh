@@ -26,5 +26,5 @@ echo "Paquete: $deb"
 lintian --fail-on error --tag-display-limit 0 "$deb"
 
 if [[ "${1:-}" == --check ]]; then
-  ./scripts/check-package.sh "$deb"
+  ./tests/package/check-package.sh "$deb"
 fi
