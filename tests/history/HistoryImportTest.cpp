@@ -14,7 +14,8 @@ using V = MinuteValue;
 
 // A month of March 2015 as the station PC files it, every fifth minute (the means of five), by
 // the program's own writer, and its graph store with two hours of readings; one line is broken
-// and the last is cut short by a power cut.
+// and the last is cut short by a power cut. The datalogger's table has a value with a point and
+// spaces around it, which is read, and one with a letter after it, which is not.
 class HistoryImportTest : public ::testing::Test {
   protected:
     HistoryImportTest() {
@@ -47,7 +48,9 @@ class HistoryImportTest : public ::testing::Test {
         datalog.write(
             "Dia\tHora\tLluv\tNubes\tBar\tPluv\tPluv.Acu\tLuzD\tLuzN\tTemp\tHrel\tT.Roc\t"
             "Ane.M\tAne\tVeleta\tFuente \r\n"
-            "02/03/2015\t12:03:00\t00\t20\t1013,2\t000,0\t245,0\t300\t18,50\t-12,5\t65\t"
+            "02/03/2015\t12:03:00\t00\t20\t1013,2\t000,0\t245,0\t300\t18,50\t -12.5 \t65\t"
+            "05,3\t005\t012\t180\t11,5\r\n"
+            "02/03/2015\t12:13:00\t00\t20\t1013,2\t000,0\t245,0\t300\t18,50\t12,5x\t65\t"
             "05,3\t005\t012\t180\t11,5\r\n");
     }
 
@@ -69,8 +72,9 @@ TEST_F(HistoryImportTest, TheTablesComeBackAsTheMinutesWrittenAndASecondImportAd
     };
     const HistoryImport::Summary first = import();
     EXPECT_EQ(first.files, 3) << "the table, the datalog's and zaqgraf.hex";
-    EXPECT_EQ(first.bad, 2);
-    EXPECT_EQ(said, QStringList({table + ":8930: linea no valida, se salta",
+    EXPECT_EQ(first.bad, 3);
+    EXPECT_EQ(said, QStringList({t.dirPath("DataLog_03_2015.txt") + ":3: linea no valida, se salta",
+                                 table + ":8930: linea no valida, se salta",
                                  table + ":8931: linea no valida, se salta"}));
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progressText(progress.back()).left(38), "[####################] 3/3 ficheros, 8");
@@ -106,7 +110,7 @@ TEST_F(HistoryImportTest, TheTablesComeBackAsTheMinutesWrittenAndASecondImportAd
     EXPECT_EQ(second.added, 0);
     EXPECT_EQ(summaryText(second).toStdString(),
               QString("Importados 3 ficheros: %1 filas leidas, 0 nuevas en el archivo, %1 ya "
-                      "estaban; 2 lineas erroneas saltadas")
+                      "estaban; 3 lineas erroneas saltadas")
                   .arg(first.read)
                   .toStdString());
 }

@@ -43,12 +43,14 @@ TEST(HistoryQueriesTest, ARangeIsAggregatedToItsPointsByTheDatabase) {
     EXPECT_DOUBLE_EQ(minutes->rows[119][column("temperature_max")].toDouble(), 119);
 }
 
-// A dark night of four hours: clear but for a cloud of 75 % from the first hour's end for ten
-// minutes, and a gap of twenty minutes without data in the third hour.
+// A dark night of four hours, in minutes or in a monthly table's five-minute means: clear but for
+// a cloud of 75 % from the first hour's end for ten minutes, and a gap of twenty minutes without
+// data in the third hour.
 struct WhatIfCase {
     const char* name;
     ProposedLimits limits;
     double wouldSafeHours;
+    int span = 60;
 };
 
 class WhatIfTest : public ::testing::TestWithParam<WhatIfCase> {};
@@ -56,12 +58,14 @@ class WhatIfTest : public ::testing::TestWithParam<WhatIfCase> {};
 TEST_P(WhatIfTest, TheArchivedNightIsJudgedAgainstTheProposedLimits) {
     std::vector<MinuteRow> rows;
     const qint64 dusk = QDateTime(QDate(2026, 1, 10), QTime(20, 0)).toSecsSinceEpoch();
-    for (int m = 1; m <= 240; ++m) {
+    const int step = GetParam().span / 60;
+    for (int m = step; m <= 240; m += step) {
         if (m > 130 && m <= 150) {
             continue;
         }
         MinuteRow row;
         row.t = dusk + m * 60;
+        row.span = GetParam().span;
         row[V::Cloud] = m > 60 && m <= 70 ? 75 : 10;
         row[V::RainSensor] = 0;
         row[V::WindMax] = 12;
@@ -93,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         WhatIfCase{"Cloud80Delay10", {80, {}, {}, {}, 10}, (130 + 81) / 60.0},
         WhatIfCase{"Cloud70AtOnce", {70, {}, {}, {}, 0}, (60 + 60 + 90) / 60.0},
         WhatIfCase{"WindLimitBelowTheWind", {{}, {}, 10, {}, 10}, 0},
-        WhatIfCase{"SkyLimitDarkerThanTheSky", {{}, {}, {}, 21, 10}, 0}),
+        WhatIfCase{"SkyLimitDarkerThanTheSky", {{}, {}, {}, 21, 10}, 0},
+        // Safe again at the second clear mean after the cloud and after the gap.
+        WhatIfCase{
+            "FiveMinuteMeansCloud70Delay10", {70, {}, {}, {}, 10}, (60 + 55 + 85) / 60.0, 300}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
