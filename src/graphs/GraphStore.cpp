@@ -15,7 +15,6 @@
 
 namespace zaq {
 namespace {
-constexpr int kLastBlock = 287;
 constexpr double kMinute = 1.0 / 1440.0;
 }  // namespace
 
@@ -65,7 +64,7 @@ void GraphStore::saveGraphFile() const {
 }
 
 void GraphStore::refillFromDayRecord(int block, const BlockRecord& r, int refMinuteOfDay) {
-    if (block < 0 || block > kLastBlock) {
+    if (block < 0 || block > kLastDayBlock) {
         messages_.addMessage(QStringLiteral("Error, posicion fuera de ultimas 24h."));
         return;
     }

@@ -2,6 +2,9 @@
 
 namespace zaq {
 
+// The station's memory holds the day's 288 five-minute blocks, numbered from 0.
+constexpr int kLastDayBlock = 287;
+
 // One stored five-minute block of the station's 24-hour memory.
 struct BlockRecord {
     int supplyTenthsV = 0;

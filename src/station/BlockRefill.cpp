@@ -54,7 +54,8 @@ void BlockRefill::refillDumpBlock(const char* message) {
         feed_.refillFromDayRecord(block, record_, refMinuteOfDay_);
     } else {
         feed_.refillFromDayRecord(block, record_, refMinuteOfDay_);
-        if (blocksSinceRedraw_ >= kBlocksPerRedraw) {
+        // The day's last blocks are drawn at once, not at the next minute.
+        if (blocksSinceRedraw_ >= kBlocksPerRedraw || block == kLastDayBlock) {
             feed_.redrawGraphs();
             blocksSinceRedraw_ = 0;
         }

@@ -41,14 +41,14 @@ TEST_F(BlockRefillTest, MissingBlockOfADumpTakesTheValuesOfTheNextOne) {
     EXPECT_THAT(t.lines(), ElementsAre("Restaurado Bloque 3"));
 }
 
-TEST_F(BlockRefillTest, DumpRedrawsAfterEveryFiveBlocks) {
-    for (int block = 0; block < 12; ++block) {
+TEST_F(BlockRefillTest, DumpRedrawsAfterEveryFiveBlocksAndAtTheDaysLastBlock) {
+    for (int block = 0; block < 288; ++block) {
         sendBlock('t', block);
     }
     std::vector<std::string> expected;
-    for (int block = 0; block < 12; ++block) {
+    for (int block = 0; block < 288; ++block) {
         expected.push_back("refill " + std::to_string(block));
-        if (block == 5 || block == 10) {
+        if ((block > 0 && block % 5 == 0) || block == 287) {
             expected.push_back("redraw");
         }
     }

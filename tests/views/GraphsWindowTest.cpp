@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <QXYSeries>
+#include <algorithm>
 #include <limits>
 
 #include "core/WindowConstruction.h"
@@ -270,7 +271,7 @@ TEST(GraphsWindowStationTest, RefilledFromTheSimulatedStation) {
 
     ChartPicturesView pictures;
     TestContext t(link, &pictures);
-    t.clock.set(QDateTime::currentDateTime());
+    t.clock.set(QDateTime(QDate::currentDate(), QTime(23, 56, 30)));
     WindowConstruction construction(t.app);
     construction.constructMainWindow();
     construction.constructSettingsWindow();
@@ -282,24 +283,21 @@ TEST(GraphsWindowStationTest, RefilledFromTheSimulatedStation) {
     t.app.timers.start();
     childShowing<QPushButton>(window, "Leer Datos 24h")->click();
 
-    const auto filled = [&] {
-        int count = 0;
-        for (const GraphRecord& r : t.app.graphStore.records()) {
-            count += r.pressureSeaLevel > 900;
-        }
-        return count;
+    // Every minute is drawn but the few before the oldest block, however late in the day.
+    const auto drawn = [](const auto& points) {
+        return std::count_if(points.begin(), points.end(), [](QPointF p) { return p.y() != 0; });
     };
-    while (filled() < 1430 && waited.elapsed() < 30000) {
+    while (drawn(t.app.chartModel.temperature().points) < 1435 && waited.elapsed() < 30000) {
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
     }
     sim.terminate();
     sim.waitForFinished(3000);
-    ASSERT_GE(filled(), 1430);
     window.refresh();
     QXYSeries* temperature = seriesAt(window.chartView(ChartModel::Temperature).chart(), 0);
     ASSERT_EQ(temperature->count(), 1440);
+    EXPECT_GE(drawn(temperature->points()), 1435);
     EXPECT_NE(temperature->at(10).y(), 0);
     screenshot(window, "graphs-window");
 
