@@ -47,18 +47,17 @@ void BlockRefill::refillDumpBlock(const char* message) {
         setReferenceMinute();
     }
     parseBlockMessage(message, record_);
-    if (block > 0 && block != previousBlock_ + 1) {
+    const bool restored = block > 0 && block != previousBlock_ + 1;
+    if (restored) {
         // The missing block takes the values of the one that follows it.
         messages_.addMessage(QStringLiteral("Restaurado Bloque ") + QString::number(block));
         feed_.refillFromDayRecord(block - 1, record_, refMinuteOfDay_);
-        feed_.refillFromDayRecord(block, record_, refMinuteOfDay_);
-    } else {
-        feed_.refillFromDayRecord(block, record_, refMinuteOfDay_);
-        // The day's last blocks are drawn at once, not at the next minute.
-        if (blocksSinceRedraw_ >= kBlocksPerRedraw || block == kLastDayBlock) {
-            feed_.redrawGraphs();
-            blocksSinceRedraw_ = 0;
-        }
+    }
+    feed_.refillFromDayRecord(block, record_, refMinuteOfDay_);
+    // The day's last blocks are drawn at once, not at the next minute.
+    if ((!restored && blocksSinceRedraw_ >= kBlocksPerRedraw) || block == kLastDayBlock) {
+        feed_.redrawGraphs();
+        blocksSinceRedraw_ = 0;
     }
     ++blocksSinceRedraw_;
     previousBlock_ = block;

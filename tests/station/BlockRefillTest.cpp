@@ -41,9 +41,12 @@ TEST_F(BlockRefillTest, MissingBlockOfADumpTakesTheValuesOfTheNextOne) {
     EXPECT_THAT(t.lines(), ElementsAre("Restaurado Bloque 3"));
 }
 
+// Block 286 is lost: the last block, restored or not, is drawn.
 TEST_F(BlockRefillTest, DumpRedrawsAfterEveryFiveBlocksAndAtTheDaysLastBlock) {
     for (int block = 0; block < 288; ++block) {
-        sendBlock('t', block);
+        if (block != 286) {
+            sendBlock('t', block);
+        }
     }
     std::vector<std::string> expected;
     for (int block = 0; block < 288; ++block) {
