@@ -2,19 +2,43 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace zaq {
 
-std::optional<double> parseUserDecimal(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
+std::string_view trimmedBytes(std::string_view text) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<double> parseUserDecimal(std::string_view text) {
+    text = trimmedBytes(text);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    std::string point(text);
+    std::replace(point.begin(), point.end(), ',', '.');
+    double value = 0;
+    const char* end = point.data() + point.size();
+    const auto [stop, error] = std::from_chars(point.data(), end, value);
+    if (point.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
         return std::nullopt;  // "nan" and "inf" are not numbers here
     }
     return value;
+}
+
+std::optional<double> parseUserDecimal(const QString& text) {
+    const QByteArray bytes = text.trimmed().toUtf8();
+    return parseUserDecimal(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 namespace {

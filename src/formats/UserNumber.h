@@ -2,12 +2,17 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 
 namespace zaq {
 
 // Numbers typed by the user: "," or "." as the decimal separator, blanks around allowed.
 // Empty when the text is not a number.
 std::optional<double> parseUserDecimal(const QString& text);
+// The same reading on bytes in place, as the data files' tables are read by the million.
+std::optional<double> parseUserDecimal(std::string_view text);
+// A byte text without the blanks at either end.
+std::string_view trimmedBytes(std::string_view text);
 std::optional<int> parseUserInteger(const QString& text);
 // A typed decimal scaled by 10 or 100 from its digits, exactly ("1,15" at 100 is 115), the
 // digits beyond the scale cut off; a form with an exponent is read as a number first.

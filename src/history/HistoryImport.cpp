@@ -6,11 +6,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
+#include "formats/UserNumber.h"
 #include "graphs/GraphRecord.h"
 #include "history/Archive.h"
 #include "history/NightStats.h"
@@ -45,17 +45,6 @@ const std::vector<V> kDataLogColumns = {
 // A table's fields are read in place: a year of them through QByteArray copies took seconds.
 using Field = std::string_view;
 
-Field trimmed(Field f) {
-    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!f.empty() && space(f.front())) {
-        f.remove_prefix(1);
-    }
-    while (!f.empty() && space(f.back())) {
-        f.remove_suffix(1);
-    }
-    return f;
-}
-
 void split(Field line, char separator, std::vector<Field>& fields) {
     fields.clear();
     for (std::size_t at = 0;;) {
@@ -68,28 +57,14 @@ void split(Field line, char separator, std::vector<Field>& fields) {
     }
 }
 
-// "1013,6" or "1013.6", spaces around allowed.
-std::optional<double> decimal(Field text) {
-    text = trimmed(text);
-    std::array<char, 32> point{};
-    if (text.empty() || text.size() > point.size()) {
-        return std::nullopt;
-    }
-    std::replace_copy(text.begin(), text.end(), point.begin(), ',', '.');
-    double v = 0;
-    const char* end = point.data() + text.size();
-    const auto [stop, error] = std::from_chars(point.data(), end, v);
-    return error == std::errc() && stop == end ? std::optional(v) : std::nullopt;
-}
-
 // Whole numbers separated by one character: "05/03/2015", "9:05:00".
 std::optional<std::array<int, 3>> threeNumbers(Field text, char separator) {
     std::vector<Field> parts;
-    split(trimmed(text), separator, parts);
+    split(trimmedBytes(text), separator, parts);
     std::array<int, 3> numbers{};
     bool ok = parts.size() == 3;
     for (std::size_t i = 0; ok && i < 3; ++i) {
-        const Field part = trimmed(parts[i]);
+        const Field part = trimmedBytes(parts[i]);
         const auto [stop, error] =
             std::from_chars(part.data(), part.data() + part.size(), numbers[i]);
         ok = !part.empty() && error == std::errc() && stop == part.data() + part.size();
@@ -228,7 +203,7 @@ std::vector<MinuteRow> HistoryImport::readTable(const QString& path, bool datalo
     int number = 0;
     for (Field rest(text.constData(), std::size_t(text.size())); !rest.empty();) {
         const std::size_t newline = rest.find('\n');
-        const Field line = trimmed(rest.substr(0, newline));
+        const Field line = trimmedBytes(rest.substr(0, newline));
         rest.remove_prefix(newline == Field::npos ? rest.size() : newline + 1);
         ++number;
         if (number == 1 || line.empty()) {
@@ -241,7 +216,7 @@ std::vector<MinuteRow> HistoryImport::readTable(const QString& path, bool datalo
             fields.size() == 2 + columns.size() ? moment(fields[0], fields[1]) : std::nullopt;
         bool ok = at.has_value();
         for (std::size_t i = 0; ok && i < columns.size(); ++i) {
-            const auto v = decimal(fields[i + 2]);
+            const auto v = parseUserDecimal(fields[i + 2]);
             ok = v.has_value();
             row[columns[i]] = v.value_or(kUnknown);
         }
